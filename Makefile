@@ -1,0 +1,52 @@
+# Thin wrapper around CMake so that a fresh Debian 12 machine needs one command.
+BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build run test test-release test-asan fuzz bench demo clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD_DIR)/sideslip $(ARGS); \
+	else \
+		echo "No display found: running the headless demo instead (sideslip --demo)."; \
+		$(BUILD_DIR)/sideslip --demo --seconds 20 --shots $(BUILD_DIR)/demo-shots $(ARGS); \
+	fi
+
+demo: build
+	$(BUILD_DIR)/sideslip --demo --seconds 20 --shots $(BUILD_DIR)/demo-shots
+
+test-release: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIDESLIP_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target sideslip_tests
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nrbf_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+	cp tests/data/nrbf/*.nrbf tests/data/nrbf/*.map $(FUZZ_DIR)/corpus/ 2>/dev/null || true
+	$(FUZZ_DIR)/nrbf_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -max_len=65536 \
+		$(FUZZ_DIR)/corpus
+
+test: test-release test-asan fuzz
+	@echo "All test suites passed."
+
+bench: build
+	$(BUILD_DIR)/sideslip_bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every key the game keeps in the preferences store, in one place, so that all components agree
+// on names, types and defaults. Keys are case-sensitive and used exactly as written here.
+namespace game::keys {
+
+// int, whole dollars.
+inline constexpr std::string_view kTotalCash = "TotalCash";
+// int, index into the vehicle controller's car list.
+inline constexpr std::string_view kSelectedVehicle = "SelectedVexaVehicle";
+
+// int, 1 = that car is owned. Index order follows the car catalogue.
+inline constexpr std::string_view kOwnsStartingCar = "OwnsYaMumsCar";
+inline constexpr std::string_view kOwnsTheSussBus = "OwnsTheSussBus";
+inline constexpr std::string_view kOwnsYourFirstCar = "OwnsYourFirstCar";
+inline constexpr std::string_view kOwnsExperiment18A = "OwnsExperiment18A";
+inline constexpr std::string_view kOwnsDriftbergen = "OwnsDriftbergen";
+inline constexpr std::string_view kOwnsTheEloy = "OwnsTheEloy";
+
+// float suffixes after a car's object name; 1.0 = that upgrade tier was bought.
+inline constexpr std::string_view kPlus25aTorqueOwned = "_plus25aTorqueOwned";
+inline constexpr std::string_view kPlus25bTorqueOwned = "_plus25bTorqueOwned";
+inline constexpr std::string_view kPlus50TorqueOwned = "_plus50TorqueOwned";
+inline constexpr std::string_view kPlus10SpeedOwned = "_plus10SpeedOwned";
+inline constexpr std::string_view kPlus15SpeedOwned = "_plus15SpeedOwned";
+inline constexpr std::string_view kPlus25SpeedOwned = "_plus25SpeedOwned";
+inline constexpr std::string_view kPlus25aSuspensionOwned = "_plus25aSuspensionOwned";
+inline constexpr std::string_view kPlus25bSuspensionOwned = "_plus25bSuspensionOwned";
+inline constexpr std::string_view kPlus50SuspensionOwned = "_plus50SuspensionOwned";
+
+// float suffixes after a car's object name: the saved performance values.
+inline constexpr std::string_view kMaximumSpeed = "_MaximumSpeed";
+inline constexpr std::string_view kMaximumTorque = "_MaximumTorque";
+inline constexpr std::string_view kFrontSuspensionsDamper = "_FrontSuspensionsDamper";
+inline constexpr std::string_view kRearSuspensionsDamper = "_RearSuspensionsDamper";
+
+// int high-score prefixes, followed by the position 0 to 5. 0 or less is an empty slot.
+inline constexpr std::string_view kHighScoreRace[6] = {
+    "HighScore01-", "HighScore02-", "HighScore03-", "HighScore04-", "HighScore05-", "HighScore06-"};
+inline constexpr std::string_view kHighScorePizza = "HighScorePB-";
+inline constexpr int kHighScoreSlots = 6;
+
+// int settings; 0 is the default "on" / kilometres / touch state.
+inline constexpr std::string_view kTrafficOff = "Traffic";
+inline constexpr std::string_view kPedestriansOff = "Peds";
+inline constexpr std::string_view kMph = "MPH";
+inline constexpr std::string_view kGamepadMode = "BT";
+inline constexpr std::string_view kMobileController = "MobileController";
+inline constexpr std::string_view kGraphicsQuality = "KorvoGraphicsQuality";
+
+// int first-run, music and rating counters.
+inline constexpr std::string_view kHasPlayedBefore = "HasPlayedBefore";
+inline constexpr std::string_view kMusicDisabled = "MusicDisabled";
+inline constexpr std::string_view kRatingReminder = "RatingReminder";
+inline constexpr std::string_view kFirstRatingReminder = "FirstRatingReminder";
+inline constexpr std::string_view kFirstRatingReminderDone = "FirstRatingReminderDone";
+
+// int, the running drift total rounded down, written every 3 seconds.
+inline constexpr std::string_view kTotalScores = "TotalScores";
+
+// string, the map save most recently written.
+inline constexpr std::string_view kLastSaveMap = "last_save_map";
+
+// A high-score key: prefix + position as a decimal digit.
+inline std::string HighScoreKey(std::string_view prefix, int position) {
+    return std::string(prefix) + std::to_string(position);
+}
+
+// A per-car key: the car's object name immediately followed by the suffix.
+inline std::string CarKey(std::string_view carObjectName, std::string_view suffix) {
+    return std::string(carObjectName) + std::string(suffix);
+}
+
+}  // namespace game::keys

@@ -1,0 +1,81 @@
+#include "platform/engine/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/engine/log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+// Hands the address to xdg-open as one argument of its own, without a shell.
+void OpenWithDesktop(const std::string& url) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+    int rc =
+        posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        LogWarning("Could not start xdg-open to open " + url);
+        return;
+    }
+    // xdg-open returns quickly; reap it so no zombie stays behind.
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+bool Application::IsWebAddress(std::string_view url) {
+    std::string_view rest;
+    if (StartsWithNoCase(url, "https://"))
+        rest = url.substr(8);
+    else if (StartsWithNoCase(url, "http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest.front() == '/') return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool Application::OpenURL(std::string_view url) {
+    std::string address(url);
+    if (!IsWebAddress(address)) {
+        LogWarning("Refused to open a link that is not an http or https address: " + address);
+        return false;
+    }
+    openedUrls_.push_back(address);
+    if (urlOpener_)
+        urlOpener_(address);
+    else
+        OpenWithDesktop(address);
+    return true;
+}
+
+std::filesystem::path Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "sideslip";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "sideslip";
+    return std::filesystem::current_path() / "sideslip-data";
+}
+
+}  // namespace engine

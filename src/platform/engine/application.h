@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Platform { Desktop, AndroidLike };
+
+// The running program as the game sees it: where it keeps files, which platform it pretends to
+// be, quitting and opening links.
+class Application {
+public:
+    Platform platform = Platform::Desktop;
+    std::filesystem::path persistentDataPath;
+
+    bool quitRequested() const { return quitRequested_; }
+    void Quit() { quitRequested_ = true; }
+
+    // Opens an http or https address in the user's browser. Anything else is refused with a
+    // warning. The address never passes through a shell. Returns whether it was handed on.
+    bool OpenURL(std::string_view url);
+    // Replaces how addresses are opened (tests and the headless host record them instead).
+    void SetUrlOpener(std::function<void(const std::string&)> opener) {
+        urlOpener_ = std::move(opener);
+    }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+    static bool IsWebAddress(std::string_view url);
+    // `$XDG_DATA_HOME/sideslip`, else `~/.local/share/sideslip`.
+    static std::filesystem::path DefaultDataPath();
+
+private:
+    bool quitRequested_ = false;
+    std::function<void(const std::string&)> urlOpener_;
+    std::vector<std::string> openedUrls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine {
+
+class GameObject;
+
+// A subsystem that plugs into the frame (physics, UI, audio, rendering). See docs/frame-order.md.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // Before any component runs in a frame (after input has been read).
+    virtual void OnFrameBegin() {}
+    // One physics step, after every FixedUpdate of the step.
+    virtual void OnFixedStep(float /*dt*/) {}
+    // After Update and the timed routines, before LateUpdate.
+    virtual void OnAfterUpdate() {}
+    // After every LateUpdate: drawing and sound.
+    virtual void OnFrameEnd() {}
+    // Before the engine destroys all of the old scene's objects in a scene change.
+    virtual void OnSceneUnloading() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace engine {
+
+// How hard a returned Set call is protected.
+enum class PreferencesDurability {
+    // Each Set is a committed WAL transaction written to the OS before the call returns: it
+    // survives the game being killed at any moment, but the last few values may be lost if the
+    // device loses power. No fsync per Set, so a burst of writes in one frame stays cheap.
+    ProcessCrash,
+    // Each Set also waits for the WAL to reach the storage medium (fsync): survives power loss
+    // too, at the price of a flush per Set.
+    PowerLoss,
+};
+
+// The game's key-value store: a flat map from a case-sensitive key to a 32-bit int, a 32-bit
+// float or a string, kept in an SQLite file. All values are read into memory when the store
+// opens, so reads never touch the file; every Set is committed before it returns. A damaged file
+// is moved aside (never deleted) and the store starts empty; when the folder can't be written at
+// all the store keeps its values in memory only, so the game still runs.
+//
+// Main thread only.
+class Preferences {
+public:
+    // A store that lives in memory only (nothing is saved).
+    Preferences();
+    // Opens (or creates) the store file, creating its parent folders.
+    explicit Preferences(const std::filesystem::path& file,
+                         PreferencesDurability durability = PreferencesDurability::ProcessCrash);
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+    Preferences(Preferences&&) noexcept;
+    Preferences& operator=(Preferences&&) noexcept;
+
+    // An absent key, or one that holds a value of another type, reads as `def`.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+
+    // Writing a key replaces whatever it held before, whatever its type.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    std::size_t Size() const;
+
+    // False when the store runs in memory only (asked for, or the file could not be used).
+    bool IsPersistent() const;
+    // The file the store was opened on; empty for a memory-only store.
+    const std::filesystem::path& FilePath() const { return file_; }
+
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Cache = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+
+    void Set(std::string_view key, Value value);
+    const Value* Find(std::string_view key) const;
+
+    std::filesystem::path file_;
+    Cache cache_;
+    // The SQLite side: connection, prepared statements, pending-resync state.
+    struct Db;
+    std::unique_ptr<Db> db_;
+};
+
+}  // namespace engine
