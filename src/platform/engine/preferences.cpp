@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -45,7 +46,9 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 bool IsDamageCode(int rc) {
     const int primary = rc & 0xff;
@@ -66,6 +69,23 @@ std::string OneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text;
+}
+
+// A file name as the path part of an SQLite URI.
+std::string UriPath(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec) absolute = file;
+    std::string out;
+    for (const unsigned char c : absolute.native()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += {'%', kHex[c >> 4], kHex[c & 15]};
+        }
+    }
+    return out;
 }
 
 bool SameValue(const Preferences::Value& a, const Preferences::Value& b) {
@@ -168,6 +188,15 @@ struct Preferences::Db {
         int rc = sqlite3_open_v2(file.c_str(), &conn,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
+        const bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(conn, "main") == 1;
+        if (readOnly) {
+            // SQLite can't build the WAL index of a file it may not write; read it as it lies.
+            sqlite3_close(conn);
+            conn = nullptr;
+            rc = sqlite3_open_v2(("file:" + UriPath(file) + "?immutable=1").c_str(), &conn,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        }
         if (rc != SQLITE_OK) return OpenFailure{false, conn ? Error() : sqlite3_errstr(rc)};
         sqlite3_extended_result_codes(conn, 1);
         // Until the file is known to be sound, closing must not checkpoint a WAL into it: a
@@ -194,7 +223,7 @@ struct Preferences::Db {
         if (!fresh && !HasExpectedColumns())
             return OpenFailure{true, "no preferences table of the expected layout"};
 
-        if (sqlite3_db_readonly(conn, "main") == 1) {
+        if (readOnly) {
             // Nothing can be saved, but the game still gets what the file holds.
             const bool loaded = fresh || !LoadAll(file, cache);
             return OpenFailure{false, "the file is read-only", loaded};
@@ -350,7 +379,9 @@ bool Exists(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-fs::path WithSuffix(const fs::path& p, const char* suffix) { return fs::path(p.native() + suffix); }
+fs::path WithSuffix(const fs::path& p, const char* suffix) {
+    return fs::path(p.native() + suffix);
+}
 
 // Renames the store and its companions to "<name>.damaged-<time>" (plus the companion suffix, so
 // the set can still be opened together), never over an existing file. Returns the new name.
@@ -447,15 +478,25 @@ std::string Preferences::GetString(std::string_view key, std::string_view def) c
     return s ? *s : std::string(def);
 }
 
-bool Preferences::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool Preferences::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
-std::size_t Preferences::Size() const { return cache_.size(); }
+std::size_t Preferences::Size() const {
+    return cache_.size();
+}
 
-bool Preferences::IsPersistent() const { return db_ != nullptr; }
+bool Preferences::IsPersistent() const {
+    return db_ != nullptr;
+}
 
-void Preferences::SetInt(std::string_view key, int value) { Set(key, std::int32_t{value}); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Set(key, std::int32_t{value});
+}
 
-void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));

@@ -29,6 +29,8 @@ enum class PreferencesDurability {
 // is moved aside (never deleted) and the store starts empty; when the folder can't be written at
 // all the store keeps its values in memory only, so the game still runs.
 //
+// One store per file: the file stays locked while the store is open, so a second store opened on
+// it (another copy of the game) runs with unsaved values instead of interleaving writes.
 // Main thread only.
 class Preferences {
 public:
