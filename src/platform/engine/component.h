@@ -38,6 +38,14 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
+    // Shorthands for the same calls on this component's object (defined in game_object.h).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;

@@ -168,7 +168,9 @@ void Engine::UpdateLiveState(Component& c) {
 }
 
 void Engine::OnHierarchyActivityChanged(GameObject& object, bool nowActive) {
-    for (auto& c : object.components_) {
+    // By index: a hook may add components to this object.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         if (nowActive) {
             if (!c->awoken_ && awakeSuspended_ == 0 && !object.dormant()) {
                 AwakeComponent(*c);
@@ -285,8 +287,9 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(GameObject& object) {
     object.destroyPending_ = true;
-    for (GameObject* child : object.children_) DestroyNow(*child);
-    for (auto& c : object.components_) {
+    for (size_t i = 0; i < object.children_.size(); ++i) DestroyNow(*object.children_[i]);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         c->destroyPending_ = true;
         DestroyComponentNow(*c);
     }

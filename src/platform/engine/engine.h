@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -114,8 +115,16 @@ public:
     M& AddModule(Args&&... args) {
         auto module = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *module;
-        moduleOrder_.push_back(module.get());
-        modules_[std::type_index(typeid(M))] = std::move(module);
+        auto& slot = modules_[std::type_index(typeid(M))];
+        if (slot) {
+            // Replacing a module: the new one takes the old one's place in the frame.
+            std::replace(moduleOrder_.begin(), moduleOrder_.end(),
+                         static_cast<EngineModule*>(slot.get()),
+                         static_cast<EngineModule*>(module.get()));
+        } else {
+            moduleOrder_.push_back(module.get());
+        }
+        slot = std::move(module);
         return ref;
     }
 

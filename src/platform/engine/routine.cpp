@@ -43,10 +43,7 @@ RoutineScheduler::~RoutineScheduler() {
             s->handle = nullptr;
         }
     };
-    while (!timed_.empty()) {
-        destroyFrame(timed_.top().state);
-        timed_.pop();
-    }
+    for (auto& entry : timed_) destroyFrame(entry.state);
     for (auto& [frame, s] : frameWaiters_) destroyFrame(s);
 }
 
@@ -96,6 +93,10 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     if (!state || state->finished) return;
     state->stopped = true;
+    if (state->wait == RoutineWait::Seconds && state->waitTicket != 0) {
+        ++staleTimed_;
+        if (staleTimed_ > 1024 && staleTimed_ * 2 > timed_.size()) DropStaleEntries();
+    }
     state->waitTicket = 0;  // any queue entry for it is now stale
     // A routine that stops itself finishes once it has suspended.
     if (!state->running) Finish(state);
@@ -111,7 +112,16 @@ void RoutineScheduler::WaitSeconds(RoutineState* state, float seconds) {
         frameWaiters_.push_back({frame_, state->shared_from_this()});
         return;
     }
-    timed_.push({state->due, state->waitTicket, state->shared_from_this()});
+    timed_.push_back({state->due, state->waitTicket, state->shared_from_this()});
+    std::push_heap(timed_.begin(), timed_.end(), std::greater<TimedEntry>());
+}
+
+void RoutineScheduler::DropStaleEntries() {
+    std::erase_if(timed_, [](const TimedEntry& e) {
+        return e.state->stopped || e.state->finished || e.state->waitTicket != e.ticket;
+    });
+    std::make_heap(timed_.begin(), timed_.end(), std::greater<TimedEntry>());
+    staleTimed_ = 0;
 }
 
 void RoutineScheduler::WaitFrame(RoutineState* state) {
@@ -135,11 +145,15 @@ void RoutineScheduler::RunDue(double now, uint64_t frame) {
         }
         frameScratch_.clear();
     }
-    while (!timed_.empty() && timed_.top().due <= now) {
-        TimedEntry entry = timed_.top();
-        timed_.pop();
+    while (!timed_.empty() && timed_.front().due <= now) {
+        std::pop_heap(timed_.begin(), timed_.end(), std::greater<TimedEntry>());
+        TimedEntry entry = std::move(timed_.back());
+        timed_.pop_back();
         RoutineState& s = *entry.state;
-        if (s.stopped || s.finished || s.waitTicket != entry.ticket) continue;
+        if (s.stopped || s.finished || s.waitTicket != entry.ticket) {
+            if (staleTimed_ > 0) --staleTimed_;
+            continue;
+        }
         Resume(entry.state);
     }
 }

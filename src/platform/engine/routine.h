@@ -3,7 +3,6 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -111,7 +110,12 @@ private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
 
-    std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>> timed_;
+    void DropStaleEntries();
+
+    // A min-heap on due time (std::push_heap with std::greater). Stopped routines leave stale
+    // entries behind; they are dropped when popped, or all at once when they pile up.
+    std::vector<TimedEntry> timed_;
+    size_t staleTimed_ = 0;
     std::vector<std::pair<uint64_t, std::shared_ptr<RoutineState>>> frameWaiters_;
     std::vector<std::pair<uint64_t, std::shared_ptr<RoutineState>>> frameScratch_;
     std::shared_ptr<RoutineState> starting_;  // the routine being started, until it waits

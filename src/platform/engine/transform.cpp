@@ -146,6 +146,23 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+int Transform::GetSiblingIndex() const {
+    GameObject* p = owner_->parent_;
+    if (!p) return 0;
+    auto& siblings = p->children_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), owner_) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* p = owner_->parent_;
+    if (!p) return;
+    auto& siblings = p->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, owner_);
+    Touch();
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent()) t = t->parent();

@@ -71,6 +71,11 @@ public:
     // The direct child of this name, or a path of names separated by "/".
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
+    // Order among the siblings; later siblings are drawn on top in the UI.
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     Transform& root();
 
     // Grows by one every time this transform's local values change; physics and renderers use it

@@ -1,0 +1,20 @@
+#pragma once
+
+// Everything of the UI model in one include.
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_module.h"
