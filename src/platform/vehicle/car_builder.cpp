@@ -1,0 +1,152 @@
+#include "platform/vehicle/car_builder.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/sound/audio_source.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/car_effects.h"
+#include "platform/vehicle/car_models.h"
+
+namespace vehicle {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quat;
+using engine::Vec3;
+
+const char* const kWheelNames[kWheelCount] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+const char* const kSmokeNames[kWheelCount] = {"TyreSmokeFL", "TyreSmokeFR", "TyreSmokeRL",
+                                              "TyreSmokeRR"};
+
+std::shared_ptr<engine::Material> Paint(Color c, const std::string& name) {
+    auto m = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, name);
+    m->SetColor(c);
+    return m;
+}
+
+Color PaintOf(const CarModel& model, BodyPiece::Paint paint) {
+    switch (paint) {
+        case BodyPiece::Paint::Body:
+            return model.bodyColor;
+        case BodyPiece::Paint::Accent:
+            return model.accentColor;
+        case BodyPiece::Paint::Glass:
+            return {0.2f, 0.28f, 0.35f, 1};
+        case BodyPiece::Paint::Dark:
+            return {0.06f, 0.06f, 0.07f, 1};
+    }
+    return Color::White();
+}
+
+// A tyre lying on its side: the cylinder's axis along the car's X.
+std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width) {
+    auto wheel = std::make_shared<engine::Mesh>();
+    wheel->name = "Wheel";
+    const auto tyre = engine::Mesh::Cylinder(radius, width, 14);
+    wheel->Append(*tyre, engine::Mat4::TRS({}, Quat::Euler(0, 0, 90), Vec3::One()),
+                  {0.08f, 0.08f, 0.08f, 1});
+    // A hub cap, so the spin shows.
+    const auto hub = engine::Mesh::Box({width * 1.05f, radius * 0.9f, radius * 0.25f});
+    wheel->Append(*hub, engine::Mat4::Identity(), {0.75f, 0.75f, 0.78f, 1});
+    return wheel;
+}
+
+void BuildBody(GameObject& root, const CarModel& model) {
+    engine::Engine& e = root.engine();
+    GameObject& chassis = e.CreateObject("Chassis", &root);
+    chassis.transform().SetLocalPosition({0, model.bodyBottom, 0});
+    chassis.AddComponent<engine::MeshRenderer>(engine::Mesh::CarBody(model.bodySize),
+                                               Paint(model.bodyColor, model.objectName + " Paint"));
+    for (size_t i = 0; i < model.extras.size(); ++i) {
+        const BodyPiece& piece = model.extras[i];
+        GameObject& part = e.CreateObject("Trim" + std::to_string(i), &chassis);
+        part.transform().SetLocalPosition(piece.center - Vec3{0, model.bodyBottom, 0});
+        part.AddComponent<engine::MeshRenderer>(engine::Mesh::Box(piece.size),
+                                                Paint(PaintOf(model, piece.paint), "Trim"));
+    }
+}
+
+engine::AudioSource& AddLoop(GameObject& o) {
+    auto& source = o.AddComponent<engine::AudioSource>();
+    source.loop = true;
+    source.playOnAwake = false;
+    source.spatialBlend = 0.7f;
+    source.minDistance = 4;
+    source.maxDistance = 120;
+    source.volume = 0;
+    return source;
+}
+
+}  // namespace
+
+void BuildCar(GameObject& root, const CarModel& model, int modelIndex) {
+    engine::Engine& e = root.engine();
+    root.name = model.objectName;
+    root.tag = "Player";
+
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.SetMass(model.mass);
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.SetCenter(model.colliderCenter);
+    box.SetSize(model.colliderSize);
+
+    GameObject& explosionObject = e.CreateObject("Explosion", &root);
+    explosionObject.transform().SetLocalPosition({0, 0.6f, 0});
+    auto& explosion = explosionObject.AddComponent<engine::ParticleSystem>();
+    explosion.ApplyPreset(engine::ParticlePreset::Explosion);
+    explosion.playOnAwake = false;
+
+    BuildBody(root, model);
+
+    auto& car = root.AddComponent<Car>(model, modelIndex);
+    auto& effects = root.AddComponent<CarEffects>();
+    effects.explosion = &explosion;
+
+    const auto wheelMesh = WheelMesh(model.wheelRadius, model.wheelWidth);
+    const auto rubber = Paint(Color::White(), "Tyre");
+    for (int i = 0; i < kWheelCount; ++i) {
+        GameObject& wheel = e.CreateObject(kWheelNames[i], &root);
+        Vec3 p = car.wheel(i).mount;
+        p.y -= car.wheel(i).suspensionDistance - car.wheel(i).compression;
+        wheel.transform().SetLocalPosition(p);
+        wheel.AddComponent<engine::MeshRenderer>(wheelMesh, rubber);
+        car.wheel(i).visual = &wheel;
+    }
+    for (int i = 0; i < kWheelCount; ++i) {
+        GameObject& plume = e.CreateObject(kSmokeNames[i], &root);
+        plume.transform().SetLocalPosition(car.wheel(i).mount - Vec3{0, 0.4f, 0});
+        auto& smoke = plume.AddComponent<engine::ParticleSystem>();
+        smoke.ApplyPreset(engine::ParticlePreset::TyreSmoke);
+        smoke.playOnAwake = false;
+        smoke.startColor = model.smokeColor;
+        effects.smoke[static_cast<size_t>(i)] = &smoke;
+    }
+
+    GameObject& audio = e.CreateObject("Audio", &root);
+    effects.engineLow = &AddLoop(audio);
+    effects.engineHigh = &AddLoop(audio);
+    effects.squeal = &AddLoop(audio);
+    engine::AudioSource& oneShots = AddLoop(audio);
+    oneShots.loop = false;
+    oneShots.volume = 1;
+    effects.oneShots = &oneShots;
+}
+
+engine::Template CarTemplate(int modelIndex) {
+    const CarModel* found = FindCarModel(modelIndex);
+    const int index = found ? modelIndex : 0;
+    const CarModel& model = found ? *found : CarModels().front();
+    return engine::Template{model.objectName,
+                            [&model, index](GameObject& root) { BuildCar(root, model, index); }};
+}
+
+}  // namespace vehicle

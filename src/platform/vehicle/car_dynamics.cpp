@@ -1,0 +1,370 @@
+// The car's physics step: wheel rays, suspension, tyres, drivetrain and the drift assist. It runs
+// in FixedUpdate, just before the physics step, as impulses on the body, so the step integrates
+// them together with gravity and the contacts. An action in the Bullet step then holds the body
+// to the top speed after the solver has had its say.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_bullet.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/car_action.h"
+#include "platform/vehicle/wheel_raycast.h"
+
+namespace vehicle {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr int kWheelSubsteps = 3;
+constexpr float kRollingResistance = 0.015f;
+constexpr float kParkingSpeed = 0.8f;  // m/s under which a locked car is held still
+
+float SignOf(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
+
+// The drive torque shares of each wheel for a drivetrain.
+float DriveShare(Drivetrain d, const Wheel& w) {
+    switch (d) {
+        case Drivetrain::FrontWheelDrive:
+            return w.front ? 0.5f : 0.0f;
+        case Drivetrain::RearWheelDrive:
+            return w.front ? 0.0f : 0.5f;
+        case Drivetrain::AllWheelDrive:
+            return w.front ? 0.2f : 0.3f;  // rear-biased, so it still slides
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+void CarAction::updateAction(btCollisionWorld*, btScalar) {
+    if (car_) car_->EnforceTopSpeed();
+}
+
+void Car::FixedUpdate() {
+    StepDynamics(engine().time().fixedDeltaTime);
+}
+
+void Car::EnforceTopSpeed() {
+    if (!body_) return;
+    btRigidBody& body = engine::BulletBody(*body_);
+    const btVector3 velocity = body.getLinearVelocity();
+    const float top = maximumSpeed_ / 3.6f;
+    const float speed = velocity.length();
+    if (speed > top) body.setLinearVelocity(velocity * (top / speed));
+}
+
+DriverInput Car::EffectiveInput(float forwardSpeed) {
+    DriverInput in;
+    const bool locked = !canControl || customizationMode_;
+    if (!locked) in = requested_;
+    in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
+    in.brake = std::clamp(in.brake, 0.0f, 1.0f);
+    in.steer = std::clamp(in.steer, -1.0f, 1.0f);
+    in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+    if (locked) {
+        if (body_ && engine::FromBullet(engine::BulletBody(*body_).getLinearVelocity()).Length() <
+                         kParkingSpeed)
+            in.brake = 1.0f;
+        return in;
+    }
+
+    // Brake held at a stop selects reverse; throttle at a stop selects drive. In reverse the
+    // pedals swap, like every arcade racer.
+    if (!powertrain_.inReverse() && in.brake > 0.1f && in.throttle < 0.1f && forwardSpeed < 1.0f)
+        powertrain_.SelectReverse(true);
+    else if (powertrain_.inReverse() && in.throttle > 0.1f && forwardSpeed > -1.0f)
+        powertrain_.SelectReverse(false);
+    if (powertrain_.inReverse()) std::swap(in.throttle, in.brake);
+    return in;
+}
+
+void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed) {
+    // Keyboards give all or nothing; the wheel follows at a finite rate and centres faster.
+    const float target = in.steer;
+    const float rate =
+        (std::fabs(target) < std::fabs(steerState_) || target * steerState_ < 0) ? 7.0f : 4.5f;
+    steerState_ += std::clamp(target - steerState_, -rate * dt, rate * dt);
+
+    const float kmh = std::fabs(forwardSpeed) * 3.6f;
+    const float fade = std::clamp(kmh / std::max(model_.steerFadeSpeed, 1.0f), 0.0f, 1.0f);
+    const float lock = model_.steerAngle + (highSpeedSteerAngle_ - model_.steerAngle) * fade;
+
+    slideAngle_ = 0;
+    if (std::sqrt(forwardSpeed * forwardSpeed + lateralSpeed * lateralSpeed) > 3.0f)
+        slideAngle_ = std::atan2(lateralSpeed, forwardSpeed) * engine::kRad2Deg;
+    float input = steerState_;
+    float assist = 0;
+    if (std::fabs(slideAngle_) < 90.0f && forwardSpeed > 0) {
+        // Deep in a slide, steering further into the turn only spins the car: the wheel gives
+        // that direction less and less say.
+        if (input * slideAngle_ < 0) {
+            const float depth = std::clamp((std::fabs(slideAngle_) - 20.0f) / 30.0f, 0.0f, 1.0f);
+            input *= 1.0f - 0.75f * depth;
+        }
+        // Counter-steer: the front wheels lean into the slide by themselves, so a keyboard player
+        // can hold a drift.
+        assist = counterSteer_ * slideAngle_;
+    }
+    float angle = input * lock + assist;
+    angle = std::clamp(angle, -model_.steerAngle, model_.steerAngle);
+    for (Wheel& w : wheels_)
+        if (w.steered) w.steerAngle = angle;
+}
+
+void Car::StepDynamics(float dt) {
+    if (!body_ || !world_ || dt <= 0) return;
+    btRigidBody& body = engine::BulletBody(*body_);
+    if (body.getActivationState() != DISABLE_DEACTIVATION)
+        body.setActivationState(DISABLE_DEACTIVATION);
+    const float invMass = body.getInvMass();
+    if (invMass <= 0 || !body.isInWorld()) return;
+    const float mass = 1.0f / invMass;
+
+    btTransform pose = engine::BulletObjectPose(*body_);
+    // Code that moved the car (a race start, the dealer's parking spot) is honoured before the
+    // wheels look for the ground, not one step later.
+    const engine::Vec3 placed = transform().position();
+    if (engine::Vec3::Distance(placed, engine::FromBullet(pose.getOrigin())) > 0.01f ||
+        engine::Quat::Angle(transform().rotation(), engine::FromBullet(pose.getRotation())) >
+            0.5f) {
+        world_->SyncTransforms();
+        pose = engine::BulletObjectPose(*body_);
+    }
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 right = basis.getColumn(0);
+    const btVector3 up = basis.getColumn(1);
+    const btVector3 forward = basis.getColumn(2);
+    const btVector3 com = body.getCenterOfMassPosition();
+    btVector3 velocity = body.getLinearVelocity();
+    const btVector3 angular = body.getAngularVelocity();
+    const float forwardSpeed = velocity.dot(forward);
+    const float lateralSpeed = velocity.dot(right);
+
+    DriverInput in = EffectiveInput(forwardSpeed);
+    UpdateSteering(dt, in, forwardSpeed, lateralSpeed);
+
+    // Drive torque from the engine; the rev limiter and the top speed both cut it.
+    const float topSpeed = maximumSpeed_ / 3.6f;
+    float throttle = powertrain_.running() ? in.throttle * fuelInput_ : 0.0f;
+    if (velocity.length() >= topSpeed * 0.995f) throttle = 0.0f;
+    float drivenSpeed = 0, drivenCount = 0;
+    for (const Wheel& w : wheels_)
+        if (DriveShare(drivetrain_, w) > 0) {
+            drivenSpeed += w.angularVelocity;
+            drivenCount += 1;
+        }
+    drivenSpeed = drivenCount > 0 ? drivenSpeed / drivenCount : 0;
+    // Gears follow the car's whole speed, so a slide does not drop it into first.
+    const float roadSpeed = std::copysign(velocity.length(), forwardSpeed);
+    const float driveTorque = powertrain_.Step(dt, throttle, roadSpeed, drivenSpeed);
+
+    const int group = engine::BulletLayerGroup(gameObject().layer);
+    const btCollisionWorld& bulletWorld = engine::BulletWorld(*world_);
+    const float cornerMass = mass * 0.25f;
+    std::array<float, kWheelCount> load{};
+    std::array<btVector3, kWheelCount> contact{};
+    std::array<bool, kWheelCount> grounded{};
+    // What each wheel stands on when that moves by itself (another car, a pushed prop).
+    std::array<btRigidBody*, kWheelCount> ground{};
+
+    // Suspension first, so the anti-roll bars can compare both sides of an axle.
+    for (int i = 0; i < kWheelCount; ++i) {
+        Wheel& w = wheels_[static_cast<size_t>(i)];
+        const btVector3 mount = pose * engine::ToBullet(w.mount);
+        const float reach = w.suspensionDistance + w.radius;
+        const WheelRayHit ray = CastWheelRay(bulletWorld, mount, mount - up * reach, group,
+                                             static_cast<int>(wheelRaycastMask), &body);
+        const float previous = w.compression;
+        w.hit.grounded = ray.hit;
+        if (!ray.hit) {
+            w.compression = 0;
+            w.hit.collider.reset();
+            w.hit.gameObject.reset();
+            w.hit.force = 0;
+            w.hit.forwardSlip = 0;
+            w.hit.sidewaysSlip = 0;
+            continue;
+        }
+        const float travel = reach - ray.distance;
+        w.compression = std::clamp(travel, 0.0f, w.suspensionDistance);
+        const float bump = std::max(0.0f, travel - w.suspensionDistance);
+        const float compressionSpeed = (w.compression - previous) / dt;
+        float damping = w.damper * compressionSpeed;
+        // A damper can stop the corner's motion within a step but never fling it back.
+        const float dampLimit = cornerMass * std::fabs(compressionSpeed) / dt;
+        damping = std::clamp(damping, -dampLimit, dampLimit);
+        load[static_cast<size_t>(i)] = w.spring * w.compression + damping + w.spring * 8.0f * bump;
+        contact[static_cast<size_t>(i)] = ray.point;
+        grounded[static_cast<size_t>(i)] = true;
+        btRigidBody* other = btRigidBody::upcast(const_cast<btCollisionObject*>(ray.object));
+        ground[static_cast<size_t>(i)] = other && other->getInvMass() > 0 ? other : nullptr;
+        w.hit.point = engine::FromBullet(ray.point);
+        w.hit.normal = engine::FromBullet(ray.normal);
+        w.hit.collider = ray.collider;
+        w.hit.gameObject = ray.collider ? &ray.collider->gameObject() : nullptr;
+    }
+    for (int axle = 0; axle < 2; ++axle) {
+        const size_t l = static_cast<size_t>(axle * 2), r = l + 1;
+        if (!grounded[l] || !grounded[r]) continue;
+        const float roll = (wheels_[l].compression - wheels_[r].compression) * model_.antiRoll;
+        load[l] += roll;
+        load[r] -= roll;
+    }
+
+    const float maxLoad = mass * kGravity * 2.0f;
+    const bool handbrake = in.handbrake > 0.5f;
+    // Straight-line traction assist: with the wheel near the centre the drive is held to what
+    // the tyres can put down, so a keyboard's all-or-nothing throttle still gets the car going
+    // briskly. Steer or pull the handbrake and the wheels are free to spin the rear out.
+    const bool launch = std::fabs(in.steer) < 0.3f && !handbrake;
+    const float drivenInertia =
+        drivenCount > 0 ? powertrain_.DrivelineInertia() / drivenCount : 0.0f;
+    float rearLateral = 0;
+    for (int i = 0; i < kWheelCount; ++i) {
+        Wheel& w = wheels_[static_cast<size_t>(i)];
+        const size_t k = static_cast<size_t>(i);
+        const float share = DriveShare(drivetrain_, w);
+        float wheelDrive = driveTorque * share;
+        const float inertia = w.inertia + (share > 0 ? drivenInertia : 0.0f);
+        float wheelBrake = in.brake * brakeTorque_ * (w.front ? 1.0f : 0.7f);
+        if (w.handbraked && in.handbrake > 0.05f)
+            wheelBrake = std::max(wheelBrake, in.handbrake * model_.handbrakeTorque);
+
+        if (!grounded[k]) {
+            // In the air the wheel only answers to the engine and the brakes.
+            w.angularVelocity += dt * wheelDrive / inertia;
+            const float stop = dt * wheelBrake / inertia + 0.2f * dt;
+            w.angularVelocity = std::fabs(w.angularVelocity) <= stop
+                                    ? 0.0f
+                                    : w.angularVelocity - SignOf(w.angularVelocity) * stop;
+            w.lateralForce = w.longitudinalForce = 0;
+            continue;
+        }
+
+        const float fz = std::clamp(load[k], 0.0f, maxLoad);
+        w.hit.force = fz;
+        const btVector3 normal = engine::ToBullet(w.hit.normal);
+        const float steer = w.steerAngle * engine::kDeg2Rad;
+        btVector3 heading = forward * std::cos(steer) + right * std::sin(steer);
+        heading = (heading - normal * heading.dot(normal));
+        if (heading.length2() < 1e-6f) continue;
+        heading.normalize();
+        const btVector3 side = normal.cross(heading);
+        btVector3 patchVelocity = velocity + angular.cross(contact[k] - com);
+        if (ground[k])
+            patchVelocity -= ground[k]->getVelocityInLocalPoint(
+                contact[k] - ground[k]->getCenterOfMassPosition());
+        const float vLong = patchVelocity.dot(heading);
+        const float vLat = patchVelocity.dot(side);
+
+        // Traction control trims the drive when the wheel spins up; ABS eases the brake when it
+        // locks.
+        if (tcs && w.hit.forwardSlip > 0.2f) wheelDrive *= 0.3f;
+        if (launch && share > 0) {
+            // A wheel already spinning gets less than it can hold, so it comes back to grip.
+            const bool spinning = std::fabs(w.hit.forwardSlip) > w.tyre.peakSlipRatio * 1.5f;
+            const float grip =
+                (spinning ? w.tyre.curve.slideGrip * 0.7f : w.tyre.curve.peakGrip * 1.05f) * fz *
+                w.radius;
+            wheelDrive = std::clamp(wheelDrive, -grip, grip);
+        }
+        if (abs && w.hit.forwardSlip < -0.2f) wheelBrake *= 0.3f;
+
+        TyreInput tyreIn;
+        tyreIn.normalLoad = fz;
+        tyreIn.forwardSpeed = vLong;
+        tyreIn.sidewaysSpeed = vLat;
+        if (w.handbraked && handbrake) tyreIn.lateralGripScale = model_.handbrakeGrip;
+        const float roll = kRollingResistance * fz * w.radius;
+
+        // The wheel spin is stiff against the ground; a few substeps with an implicit ground term
+        // keep it steady at any load.
+        const float h = dt / kWheelSubsteps;
+        float fx = 0, fy = 0;
+        TyreForce force;
+        for (int s = 0; s < kWheelSubsteps; ++s) {
+            tyreIn.surfaceSpeed = w.angularVelocity * w.radius;
+            force = ComputeTyreForce(w.tyre, tyreIn);
+            fx += force.longitudinal;
+            fy += force.lateral;
+            const float stiffness = inertia + h * force.derivative * w.radius * w.radius;
+            float omega =
+                w.angularVelocity + h * (wheelDrive - force.longitudinal * w.radius) / stiffness;
+            const float stop = h * (wheelBrake + roll) / stiffness;
+            omega = std::fabs(omega) <= stop ? 0.0f : omega - SignOf(omega) * stop;
+            w.angularVelocity = omega;
+        }
+        fx /= kWheelSubsteps;
+        fy /= kWheelSubsteps;
+        w.longitudinalForce = fx;
+        w.lateralForce = fy;
+        if (!w.front) rearLateral += std::fabs(fy);
+
+        w.hit.forwardSlip = force.slipRatio;
+        const float groundSpeed = std::sqrt(vLong * vLong + vLat * vLat);
+        w.hit.sidewaysSlip =
+            groundSpeed < 1.0f ? 0.0f : std::clamp(vLat / std::max(groundSpeed, 2.0f), -1.0f, 1.0f);
+
+        // Tyre forces act a little above the patch, which keeps body roll arcade-tame.
+        const btVector3 patch = contact[k];
+        const float height = (com - patch).dot(up);
+        const btVector3 apply = patch + up * (height * 0.55f);
+        const btVector3 tyreImpulse = (heading * fx + side * fy) * dt;
+        const btVector3 springImpulse = up * (fz * dt);
+        body.applyImpulse(tyreImpulse, apply - com);
+        body.applyImpulse(springImpulse, patch - com);
+        // What the wheel pushes on pushes back.
+        if (ground[k]) {
+            ground[k]->activate();
+            ground[k]->applyImpulse(-(tyreImpulse + springImpulse),
+                                    patch - ground[k]->getCenterOfMassPosition());
+        }
+    }
+
+    // Aerodynamics: drag against the motion, downforce into the ground.
+    velocity = body.getLinearVelocity();
+    const float v2 = velocity.length2();
+    if (v2 > 1e-4f) {
+        const btVector3 dragForce = -velocity.normalized() * (model_.drag * v2);
+        body.applyCentralImpulse((dragForce - up * (model_.downforce * v2)) * dt);
+    }
+
+    const bool onGround = std::any_of(grounded.begin(), grounded.end(), [](bool g) { return g; });
+    if (onGround) {
+        btVector3 spin = body.getAngularVelocity();
+        const float yawRate = spin.dot(up);
+        // Yaw damping: with the wheel centred the car settles out of a spin on its own.
+        float damping =
+            std::fabs(steerState_) < 0.15f ? model_.yawDamping : model_.yawDamping * 0.3f;
+        if (esp) damping += 1.5f;
+        // A slide that keeps opening past 25 degrees is caught more and more firmly, so it holds
+        // as a drift instead of turning into a spin.
+        if (yawRate * slideAngle_ < 0 && std::fabs(slideAngle_) < 120.0f)
+            damping += 3.0f * std::clamp((std::fabs(slideAngle_) - 25.0f) / 30.0f, 0.0f, 1.0f);
+        spin -= up * (yawRate * std::min(1.0f, damping * dt));
+        body.setAngularVelocity(spin);
+
+        // Throttle in a slide keeps the car's momentum going along its nose.
+        const float slide = std::fabs(slideAngle_);
+        if (slide > 6.0f && slide < 85.0f && in.throttle > 0.1f && forwardSpeed > 3.0f) {
+            const float push =
+                model_.driftPush * in.throttle * rearLateral * std::sin(slide * engine::kDeg2Rad);
+            body.applyCentralImpulse(forward * (push * dt));
+        }
+    }
+
+    // The top speed is a hard limit, here and again after the step.
+    EnforceTopSpeed();
+
+    applied_ = in;
+    for (Wheel& w : wheels_) {
+        w.spinAngle = std::fmod(w.spinAngle + w.angularVelocity * dt * engine::kRad2Deg, 360.0f);
+    }
+}
+
+}  // namespace vehicle

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/vehicle/powertrain.h"
+#include "platform/vehicle/tyre.h"
+
+namespace vehicle {
+
+// A box of the car's body, in the car's local frame (metres), painted with one of the car's
+// colours.
+struct BodyPiece {
+    enum class Paint { Body, Accent, Glass, Dark };
+    engine::Vec3 center;
+    engine::Vec3 size;
+    Paint paint = Paint::Body;
+};
+
+// Everything that makes one car model: its names, its body, its wheels, its engine and its
+// handling. The car's local frame has its origin at the centre of mass, +Z forward, +Y up.
+struct CarModel {
+    std::string objectName;   // name of the spawned car's scene object; prefixes its saved keys
+    std::string displayName;  // what the dealer calls it
+
+    // Chassis.
+    float mass = 1300;  // kg
+    engine::Vec3 colliderSize{1.8f, 0.9f, 4.2f};
+    engine::Vec3 colliderCenter{0, 0.25f, 0};  // relative to the centre of mass
+    engine::Vec3 bodySize{1.8f, 1.35f, 4.2f};  // the visible body's outer size
+    float bodyBottom = -0.3f;                  // local y of the underside of the body
+    std::vector<BodyPiece> extras;             // spoilers, signs, roof boxes...
+
+    // Wheels: front axle at +wheelBaseFront, rear at -wheelBaseRear, half track `track`, mounts
+    // at local height `mountHeight`.
+    float wheelBaseFront = 1.35f;
+    float wheelBaseRear = 1.35f;
+    float track = 0.78f;
+    float mountHeight = -0.05f;
+    float wheelRadius = 0.33f;
+    float wheelWidth = 0.24f;
+    float wheelMass = 18;
+    float suspensionDistance = 0.22f;               // travel
+    float frontSpring = 36000, rearSpring = 34000;  // N/m
+    float frontDamper = 3000, rearDamper = 2800;    // N s/m
+    float antiRoll = 9000;                          // N/m per axle
+
+    // Engine and driving.
+    float maximumTorque = 300;  // N m
+    float maximumSpeed = 180;   // km/h
+    Drivetrain drivetrain = Drivetrain::RearWheelDrive;
+    EngineSetup engine;
+    GearboxSetup gearbox;
+    float brakeTorque = 2600;        // N m per wheel at full brake
+    float handbrakeTorque = 4000;    // N m per rear wheel
+    float steerAngle = 36;           // degrees at a standstill
+    float highSpeedSteerAngle = 11;  // degrees at `steerFadeSpeed`
+    float steerFadeSpeed = 130;      // km/h
+
+    // Handling.
+    TyreSetup frontTyre;
+    TyreSetup rearTyre;
+    float handbrakeGrip = 0.7f;  // sideways grip of the rear while the handbrake is pulled
+    float counterSteer = 0.75f;  // share of the slide angle the steering catches on its own
+    float yawDamping = 0.35f;    // how strongly spins are calmed when nobody steers
+    float driftPush = 0.3f;      // share of lost speed given back along the nose in a slide
+    float downforce = 0.35f;     // N per (m/s)^2
+    float drag = 0.42f;          // N per (m/s)^2
+
+    // Looks.
+    engine::Color bodyColor = engine::Color::White();
+    engine::Color accentColor = engine::Color::Black();
+    engine::Color smokeColor{0.85f, 0.85f, 0.85f, 0.6f};
+    float engineSoundPitch = 1.0f;
+};
+
+// The six cars in catalogue order, index 0 to 5: "YaMumsCar", "TheSussBus", "PizzaBoi",
+// "Experiment18A", "Driftbergen", "TheElroy".
+const std::vector<CarModel>& CarModels();
+
+// The model at an index, or null (with an error line) when the index is outside the list.
+const CarModel* FindCarModel(int index);
+
+}  // namespace vehicle

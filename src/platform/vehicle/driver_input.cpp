@@ -1,0 +1,59 @@
+#include "platform/vehicle/driver_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/vehicle/mobile_controls.h"
+#include "platform/vehicle/vehicle_manager.h"
+
+namespace vehicle {
+
+namespace {
+
+float Pick(float a, float b) {
+    return std::fabs(a) >= std::fabs(b) ? a : b;
+}
+
+}  // namespace
+
+DriverInput Strongest(const DriverInput& a, const DriverInput& b) {
+    return {std::max(a.throttle, b.throttle), std::max(a.brake, b.brake), Pick(a.steer, b.steer),
+            std::max(a.handbrake, b.handbrake)};
+}
+
+DriverInput ReadDeviceInput(const engine::Input& input) {
+    using engine::Key;
+    DriverInput in;
+    if (input.GetKey(Key::W) || input.GetKey(Key::Up)) in.throttle = 1;
+    if (input.GetKey(Key::S) || input.GetKey(Key::Down)) in.brake = 1;
+    if (input.GetKey(Key::A) || input.GetKey(Key::Left)) in.steer -= 1;
+    if (input.GetKey(Key::D) || input.GetKey(Key::Right)) in.steer += 1;
+    if (input.GetKey(Key::Space)) in.handbrake = 1;
+
+    if (const engine::GamepadState* pad = input.gamepad()) {
+        DriverInput p;
+        p.throttle = std::clamp(pad->rightTrigger, 0.0f, 1.0f);
+        p.brake = std::clamp(pad->leftTrigger, 0.0f, 1.0f);
+        const float x = std::clamp(pad->leftStick.x, -1.0f, 1.0f);
+        // Rescaled past the dead zone so small stick moves still steer gently.
+        if (std::fabs(x) > kStickDeadZone)
+            p.steer = (x - std::copysign(kStickDeadZone, x)) / (1.0f - kStickDeadZone);
+        if (pad->IsHeld(engine::PadButton::South) || pad->IsHeld(engine::PadButton::East))
+            p.handbrake = 1;
+        in = Strongest(in, p);
+    }
+    return in;
+}
+
+DriverInput ReadPlayerInput(engine::Engine& engine) {
+    DriverInput in = ReadDeviceInput(engine.input());
+    const VehicleManager& manager = VehicleManager::Get(engine);
+    if (manager.settings.mobileController)
+        if (const MobileControls* touch = manager.mobileControls())
+            in = Strongest(in, touch->Read());
+    return in;
+}
+
+}  // namespace vehicle
