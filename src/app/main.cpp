@@ -1,1 +1,35 @@
-int main() { return 0; }
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/demo.h"
+#include "app/options.h"
+#include "app/windowed_game.h"
+#include "platform/engine/log.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = ParseLaunchOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "sideslip: %s\n%s", error.c_str(), LaunchUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(LaunchUsage(), stdout);
+        return 0;
+    }
+    int rc = 0;
+    if (options->demo) {
+        rc = RunDemo(*options);
+    } else {
+        rc = RunWindowedGame(*options);
+        if (rc == kNoDisplay) {
+            engine::LogWarning("No display could be opened: running the headless demo instead.");
+            LaunchOptions demo = *options;
+            demo.demo = true;
+            rc = RunDemo(demo);
+        }
+    }
+    SDL_Quit();
+    return rc;
+}

@@ -1,0 +1,77 @@
+#include "app/demo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "driving/drift_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
+#include "world/autopilot.h"
+#include "world/city_layout.h"
+#include "world/game_scenes.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kShotEverySeconds = 5.0;
+
+}  // namespace
+
+int RunDemo(const LaunchOptions& options) {
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    wo.vsync = false;
+    wo.width = options.width;
+    wo.height = options.height;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(wo);
+    if (!window) engine::LogWarning("No offscreen OpenGL: the demo runs without rendering.");
+
+    engine::HostOptions ho;
+    ho.dataDir = options.dataDir;
+    ho.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
+    engine::HeadlessHost host(ho);
+    engine::Engine& e = host.engine();
+    engine::Renderer* renderer = window ? engine::Renderer::Install(e, *window) : nullptr;
+
+    game::world::RegisterGameScenes(e);
+    e.scenes().LoadScene(game::world::kCityScene);
+    host.Step(1);
+
+    // A loop around the first race plaza, where there is room to slide at every corner.
+    const auto& plaza = game::world::KeySpots()[0].position;
+    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 17), 75);
+    e.SetInputSource(&pilot);
+    if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) {
+        car->rigidbody().SetVelocity({0, 0, 0});
+        car->transform().SetPositionAndRotation({plaza.x - 17, plaza.y + 0.3f, plaza.z - 10},
+                                                engine::Quat::Euler(0, 0, 0));
+    }
+
+    std::printf("Sideslip demo: %.0f seconds of autopilot driving%s\n", options.demoSeconds,
+                renderer ? " with offscreen rendering" : "");
+    double nextShot = kShotEverySeconds;
+    int shot = 0;
+    while (e.time().time < options.demoSeconds) {
+        e.Step(kFrame);
+        if (renderer && !options.shotsDir.empty() && e.time().time >= nextShot) {
+            nextShot += kShotEverySeconds;
+            char name[64];
+            std::snprintf(name, sizeof name, "demo-%03d.png", ++shot);
+            renderer->SaveScreenshot(options.shotsDir / name);
+        }
+    }
+    auto* drift = e.FindObjectOfType<game::DriftManager>();
+    float total = drift ? drift->totalDriftScore : 0;
+    std::printf("Banked drift total: %d\n", static_cast<int>(std::floor(total)));
+    if (!options.shotsDir.empty() && shot > 0)
+        std::printf("Wrote %d screenshots to %s\n", shot, options.shotsDir.c_str());
+    e.SetInputSource(nullptr);
+    return 0;
+}

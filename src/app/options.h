@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct LaunchOptions {
+    bool demo = false;
+    double demoSeconds = 30;
+    std::filesystem::path shotsDir;  // empty: no demo screenshots
+    std::filesystem::path dataDir;   // empty: the default data folder
+    bool androidLike = false;
+    bool offscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns nothing and fills `error`.
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error);
+const char* LaunchUsage();

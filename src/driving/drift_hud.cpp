@@ -1,0 +1,104 @@
+#include "driving/drift_hud.h"
+
+#include "driving/drift_manager.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace game {
+namespace {
+
+engine::RectTransform& Place(engine::GameObject& o, engine::Vec2 anchor, engine::Vec2 size,
+                             engine::Vec2 position) {
+    auto* rt = o.GetComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(position);
+    return *rt;
+}
+
+engine::Text& AddText(engine::Engine& e, engine::GameObject& parent, const char* name,
+                      engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos, int fontSize,
+                      engine::Color color, engine::TextAnchor align) {
+    engine::GameObject& o = engine::CreateUIObject(e, name, &parent);
+    Place(o, anchor, size, pos);
+    auto& t = o.AddComponent<engine::Text>();
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = align;
+    t.bold = true;
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::GameObject& AddPanel(engine::Engine& e, engine::GameObject& parent, const char* name,
+                             engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos,
+                             engine::Color color) {
+    engine::GameObject& o = engine::CreateUIObject(e, name, &parent);
+    Place(o, anchor, size, pos);
+    auto& img = o.AddComponent<engine::Image>();
+    img.color = color;
+    img.raycastTarget = false;
+    return o;
+}
+
+}  // namespace
+
+DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject) {
+    const engine::Color white{1, 1, 1, 1};
+    const engine::Color gold{1.0f, 0.82f, 0.2f, 1};
+    const engine::Color shade{0, 0, 0, 0.45f};
+    const engine::Vec2 topCenter{0.5f, 1.0f};
+
+    auto& drift = canvasObject.AddComponent<DriftManager>();
+
+    engine::GameObject& hud = engine::CreateUIObject(e, "DriftHud", &canvasObject);
+    hud.GetComponent<engine::RectTransform>()->StretchToParent();
+
+    drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90},
+                                        {0, -20}, 64, white, engine::TextAnchor::UpperCenter);
+
+    engine::GameObject& live =
+        AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -120}, shade);
+    drift.driftScoreText = AddText(e, live, "DriftScore", {0.5f, 0.5f}, {500, 80}, {0, 18}, 60,
+                                   gold, engine::TextAnchor::MiddleCenter);
+    drift.driftFactorText = AddText(e, live, "DriftFactor", {0.5f, 0.5f}, {300, 50}, {0, -42}, 40,
+                                    white, engine::TextAnchor::MiddleCenter);
+    live.SetActive(false);
+    drift.driftScoreMenu = live;
+
+    engine::GameObject& last =
+        AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, -120}, shade);
+    drift.currentDriftScoreText = AddText(e, last, "CurrentDriftScore", {0.5f, 0.5f}, {500, 80},
+                                          {0, 0}, 52, white, engine::TextAnchor::MiddleCenter);
+    last.SetActive(false);
+    drift.CurrentScoreMenu = last;
+
+    engine::GameObject& heat =
+        AddPanel(e, hud, "HeatGauge", {0.5f, 0.0f}, {600, 28}, {0, 190}, shade);
+    auto& slider = heat.AddComponent<engine::Slider>();
+    slider.interactable = false;
+    engine::GameObject& fill = engine::CreateUIObject(e, "Fill", &heat);
+    fill.GetComponent<engine::RectTransform>()->StretchToParent();
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.color = {0, 1, 0, 1};
+    slider.SetFillRect(fill.GetComponent<engine::RectTransform>());
+    drift.healthSlider = slider;
+    drift.healthSliderImage = fillImage;
+    engine::GameObject& icon =
+        AddPanel(e, hud, "DamageIcon", {0.5f, 0.0f}, {48, 48}, {340, 180}, {1, 0.2f, 0.1f, 1});
+    drift.damageIcon = icon;
+
+    engine::GameObject& delay =
+        AddPanel(e, hud, "DelayGauge", {0.5f, 0.0f}, {600, 16}, {0, 230}, {0.3f, 0.7f, 1, 1});
+    auto* delayImage = delay.GetComponent<engine::Image>();
+    delayImage->type = engine::ImageType::Filled;
+    delayImage->fillMethod = engine::FillMethod::Horizontal;
+    drift.delaySliderImage = *delayImage;
+    return drift;
+}
+
+}  // namespace game

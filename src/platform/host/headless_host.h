@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine/engine.h"
+#include "platform/input/scripted_input.h"
+
+namespace engine {
+
+struct HostOptions {
+    // Empty: a fresh temporary folder that is removed with the host.
+    std::filesystem::path dataDir;
+    bool inMemoryPreferences = false;
+    Platform platform = Platform::Desktop;
+    uint32_t seed = 5489u;
+    float frameSeconds = 1.0f / 60.0f;
+    Vec2 screenSize{1280, 720};
+};
+
+// An engine with every module a game needs and no window, no sound device and no GL: physics,
+// UI, audio (silent), the vehicle controller and scripted input. Tests and the demo run on it.
+class HeadlessHost {
+public:
+    explicit HeadlessHost(HostOptions options = {});
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    Engine& engine() { return *engine_; }
+    ScriptedInput& input() { return input_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The frame the next Step will run (the input script is written in these numbers).
+    unsigned long long nextFrame() const { return engine_->time().frameCount + 1; }
+
+    void Step(int frames = 1);
+    void RunFor(double seconds);
+
+private:
+    HostOptions options_;
+    std::filesystem::path dataDir_;
+    bool ownsDataDir_ = false;
+    ScriptedInput input_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// Installs the engine-wide modules shared by the headless host and the windowed client.
+void InstallStandardModules(Engine& engine);
+
+}  // namespace engine

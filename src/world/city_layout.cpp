@@ -1,0 +1,177 @@
+#include "world/city_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game::world {
+namespace {
+
+constexpr float kBlock = 46.0f;      // a city block, kerb to kerb
+constexpr float kStreet = 22.0f;     // street width between blocks
+constexpr float kPavementHeight = 0.15f;
+constexpr float kPavementWidth = 3.0f;
+constexpr float kWallHeight = 2.0f;
+
+const engine::Color kAsphalt{0.22f, 0.22f, 0.24f, 1};
+const engine::Color kPavement{0.55f, 0.54f, 0.52f, 1};
+const engine::Color kWallColor{0.75f, 0.18f, 0.14f, 1};
+const engine::Color kPaint{0.92f, 0.9f, 0.8f, 1};
+
+// Deterministic small hash so the skyline is the same on every run.
+float Hash01(int a, int b, int seed) {
+    unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u ^
+                 static_cast<unsigned>(seed) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+engine::Color BuildingColor(float t) {
+    static const engine::Color palette[] = {
+        {0.80f, 0.76f, 0.68f, 1}, {0.55f, 0.62f, 0.70f, 1}, {0.70f, 0.52f, 0.45f, 1},
+        {0.46f, 0.50f, 0.55f, 1}, {0.85f, 0.80f, 0.55f, 1}, {0.60f, 0.68f, 0.58f, 1},
+    };
+    return palette[static_cast<int>(t * 5.999f)];
+}
+
+bool TouchesOpenSpot(const std::vector<OpenSpot>& spots, float minX, float maxX, float minZ,
+                     float maxZ) {
+    for (const auto& s : spots) {
+        float cx = std::clamp(s.position.x, minX, maxX);
+        float cz = std::clamp(s.position.z, minZ, maxZ);
+        float dx = s.position.x - cx, dz = s.position.z - cz;
+        if (dx * dx + dz * dz < s.radius * s.radius) return true;
+    }
+    return false;
+}
+
+void AddBlock(CityLayout& city, const District& d, int ix, int iz, float minX, float minZ) {
+    float maxX = minX + kBlock, maxZ = minZ + kBlock;
+    engine::Vec3 c{(minX + maxX) * 0.5f, kPavementHeight * 0.5f, (minZ + maxZ) * 0.5f};
+    std::string id = d.name + "_" + std::to_string(ix) + "_" + std::to_string(iz);
+    city.pieces.push_back({PieceKind::Pavement, c, {kBlock, kPavementHeight, kBlock}, kPavement,
+                           "Pavement_" + id});
+    // Two to four buildings per block, set back from the kerb.
+    float inner = kBlock - 2 * kPavementWidth;
+    int split = 1 + static_cast<int>(Hash01(ix, iz, d.seed) * 2.0f);  // 1 or 2 per side
+    float cell = inner / static_cast<float>(split);
+    for (int bx = 0; bx < split; ++bx)
+        for (int bz = 0; bz < split; ++bz) {
+            float h = 8.0f + Hash01(ix * 7 + bx, iz * 5 + bz, d.seed) * 34.0f;
+            float inset = 1.0f + Hash01(bx, bz + ix, d.seed) * 2.0f;
+            float w = cell - 2 * inset;
+            float x0 = minX + kPavementWidth + bx * cell + inset;
+            float z0 = minZ + kPavementWidth + bz * cell + inset;
+            city.pieces.push_back({PieceKind::Building,
+                                   {x0 + w * 0.5f, kPavementHeight + h * 0.5f, z0 + w * 0.5f},
+                                   {w, h, w},
+                                   BuildingColor(Hash01(ix + bx, iz + bz, d.seed + 11)),
+                                   "Building_" + id + "_" + std::to_string(bx * split + bz)});
+        }
+}
+
+void AddDistrict(CityLayout& city, const District& d) {
+    const float pitch = kBlock + kStreet;
+    int ix = 0;
+    for (float x = d.area.minX + kStreet; x + kBlock <= d.area.maxX; x += pitch, ++ix) {
+        int iz = 0;
+        for (float z = d.area.minZ + kStreet; z + kBlock <= d.area.maxZ; z += pitch, ++iz) {
+            if (TouchesOpenSpot(city.openSpots, x, x + kBlock, z, z + kBlock)) continue;
+            AddBlock(city, d, ix, iz, x, z);
+        }
+    }
+}
+
+void AddBorderWalls(CityLayout& city) {
+    const auto& b = city.bounds;
+    float w = b.maxX - b.minX, l = b.maxZ - b.minZ;
+    float y = kWallHeight * 0.5f;
+    city.pieces.push_back({PieceKind::Wall, {(b.minX + b.maxX) / 2, y, b.minZ}, {w, kWallHeight, 1},
+                           kWallColor, "Wall_South"});
+    city.pieces.push_back({PieceKind::Wall, {(b.minX + b.maxX) / 2, y, b.maxZ}, {w, kWallHeight, 1},
+                           kWallColor, "Wall_North"});
+    city.pieces.push_back({PieceKind::Wall, {b.minX, y, (b.minZ + b.maxZ) / 2}, {1, kWallHeight, l},
+                           kWallColor, "Wall_West"});
+    city.pieces.push_back({PieceKind::Wall, {b.maxX, y, (b.minZ + b.maxZ) / 2}, {1, kWallHeight, l},
+                           kWallColor, "Wall_East"});
+}
+
+// Low barriers at the edge of each plaza, away from the centre, so there is something to
+// scrape while drifting around it.
+void AddPlazaFurniture(CityLayout& city) {
+    int i = 0;
+    for (const auto& s : city.openSpots) {
+        float r = s.radius - 4.0f;
+        if (r < 12.0f) continue;
+        city.pieces.push_back({PieceKind::Wall,
+                               {s.position.x + r, 0.5f, s.position.z},
+                               {1, 1, 8},
+                               kWallColor,
+                               "Barrier_" + std::to_string(i++)});
+        // A painted circle of marks to drift around.
+        for (int k = 0; k < 12; ++k) {
+            float a = static_cast<float>(k) * engine::kPi / 6.0f;
+            city.pieces.push_back({PieceKind::Marking,
+                                   {s.position.x + std::cos(a) * 9.0f, 0.02f,
+                                    s.position.z + std::sin(a) * 9.0f},
+                                   {1.2f, 0.02f, 1.2f},
+                                   kPaint,
+                                   "Mark_" + s.name + "_" + std::to_string(k)});
+        }
+    }
+}
+
+}  // namespace
+
+const std::vector<OpenSpot>& KeySpots() {
+    static const std::vector<OpenSpot> spots = {
+        {"Race01", {-265, 0.7781f, -26}, 30},
+        {"Race02", {-404, 0.7781f, -26}, 30},
+        {"Race03", {-334, 0.7781f, -104}, 30},
+        {"Race04", {-582, 0.7781f, 5}, 30},
+        {"Race05", {-590.97f, 0.7781f, -67.54f}, 30},
+        {"Race06", {-639.02f, 0.7781f, -165.99f}, 30},
+        {"DealerParking", {-520, 0.714f, -20}, 24},
+        {"PizzaShop", {-351.52f, 1.91f, 23.049093f}, 20},
+    };
+    return spots;
+}
+
+CityLayout BuildCityLayout() {
+    CityLayout city;
+    city.bounds = {-720, -130, -270, 120};
+    city.openSpots = KeySpots();
+    city.playerSpawn = {-300, 0.8f, 60};
+    city.playerSpawnHeading = 270;  // along the northern avenue, towards the west
+    city.openSpots.push_back({"Spawn", city.playerSpawn, 14});
+
+    const auto& b = city.bounds;
+    city.pieces.push_back({PieceKind::Road,
+                           {(b.minX + b.maxX) / 2, -0.5f, (b.minZ + b.maxZ) / 2},
+                           {b.maxX - b.minX, 1.0f, b.maxZ - b.minZ},
+                           kAsphalt,
+                           "Ground"});
+
+    const District districts[] = {
+        {"Harbour", {-720, -520, -270, 120}, 3},
+        {"OldTown", {-520, -330, -270, 120}, 7},
+        {"Downtown", {-330, -130, -270, 120}, 13},
+    };
+    for (const auto& d : districts) AddDistrict(city, d);
+    AddBorderWalls(city);
+    AddPlazaFurniture(city);
+    return city;
+}
+
+float GroundHeightAt(const CityLayout& layout, float x, float z) {
+    float h = 0;
+    for (const auto& p : layout.pieces) {
+        if (p.kind != PieceKind::Pavement && p.kind != PieceKind::Building) continue;
+        if (std::fabs(x - p.center.x) <= p.size.x / 2 && std::fabs(z - p.center.z) <= p.size.z / 2)
+            h = std::max(h, p.center.y + p.size.y / 2);
+    }
+    return h;
+}
+
+}  // namespace game::world

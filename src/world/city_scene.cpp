@@ -1,0 +1,80 @@
+#include "world/city_scene.h"
+
+#include <map>
+#include <tuple>
+
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "world/layers.h"
+
+namespace game::world {
+namespace {
+
+// One material per colour, shared by every piece of that colour so the renderer can batch.
+class MaterialCache {
+public:
+    std::shared_ptr<engine::Material> Get(engine::Color c) {
+        auto key = std::make_tuple(c.r, c.g, c.b, c.a);
+        auto& slot = cache_[key];
+        if (!slot) {
+            slot = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "City");
+            slot->SetColor(c);
+        }
+        return slot;
+    }
+
+private:
+    std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> cache_;
+};
+
+const char* GroupName(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Road:
+            return "Roads";
+        case PieceKind::Pavement:
+            return "Pavements";
+        case PieceKind::Building:
+            return "Buildings";
+        case PieceKind::Wall:
+            return "Walls";
+        case PieceKind::Marking:
+            return "Markings";
+    }
+    return "Other";
+}
+
+}  // namespace
+
+engine::GameObject& BuildCity(engine::Engine& engine, const CityLayout& layout) {
+    engine::GameObject& root = engine.CreateObject("City");
+    std::map<PieceKind, engine::GameObject*> groups;
+    MaterialCache materials;
+    auto unitBox = engine::Mesh::Box({1, 1, 1});
+    for (const Piece& piece : layout.pieces) {
+        engine::GameObject*& group = groups[piece.kind];
+        if (!group) group = &engine.CreateObject(GroupName(piece.kind), &root);
+        engine::GameObject& o = engine.CreateObject(piece.name, group);
+        o.transform().SetPosition(piece.center);
+        o.transform().SetLocalScale(piece.size);
+        o.AddComponent<engine::MeshRenderer>(unitBox, materials.Get(piece.color));
+        switch (piece.kind) {
+            case PieceKind::Road:
+                o.tag = "Road";
+                break;
+            case PieceKind::Wall:
+                o.tag = "Wall";
+                break;
+            case PieceKind::Building:
+                o.layer = layers::kBuildings;
+                break;
+            default:
+                break;
+        }
+        if (piece.kind != PieceKind::Marking) o.AddComponent<engine::BoxCollider>();
+    }
+    return root;
+}
+
+}  // namespace game::world

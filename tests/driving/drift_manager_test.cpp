@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/number_format.h"
+#include "core/preference_keys.h"
+#include "driving/drift_collision.h"
+#include "driving/drift_hud.h"
+#include "driving/drift_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+using game::DriftManager;
+using game::DriftMode;
+
+namespace {
+
+// Plays the car's part of the drift feed from a script: slide or not, at a speed.
+struct ScriptedFeed : engine::Component {
+    engine::Ref<DriftManager> manager;
+    bool slide = false;
+    float speedKmh = 0;
+    void Update() override {
+        if (!manager) return;
+        if (slide)
+            manager->StartDrfit();
+        else
+            manager->StopDrift();
+        manager->isDriftingTemp = slide;
+        manager->speed = speedKmh;
+    }
+};
+
+class DriftFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void Build(DriftMode mode) {
+        feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
+        auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
+        canvas.AddComponent<engine::Canvas>();
+        {
+            engine::Engine::AwakeBatch batch(e);
+            drift = &game::BuildDriftHud(e, canvas);
+            drift->driftMode = mode;
+        }
+        feed->manager = drift;
+        e.Step(kFrame);
+    }
+    void Slide(int frames, float kmh) {
+        feed->slide = true;
+        feed->speedKmh = kmh;
+        e.StepFrames(frames, kFrame);
+    }
+    void Coast(int frames) {
+        feed->slide = false;
+        e.StepFrames(frames, kFrame);
+    }
+
+    engine::Engine e{[] {
+        engine::EngineOptions o;
+        o.inMemoryPreferences = true;
+        return o;
+    }()};
+    ScriptedFeed* feed = nullptr;
+    DriftManager* drift = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DriftFixture, FirstFrameBanksNothingAndShowsAnEmptyTotal) {
+    Build(DriftMode::Normal);
+    EXPECT_TRUE(drift->saved);
+    EXPECT_EQ(drift->totalDriftScoreText->text, "");
+    EXPECT_FALSE(drift->driftScoreMenu->activeSelf());
+    EXPECT_FALSE(drift->healthSlider->gameObject().activeSelf());
+    EXPECT_FALSE(drift->delaySliderImage->gameObject().activeSelf());
+}
+
+TEST_F(DriftFixture, NormalSlideScoresSpeedOver85AndMultiplierSteps) {
+    Build(DriftMode::Normal);
+    Slide(1, 100);
+    EXPECT_TRUE(drift->driftScoreMenu->activeSelf());
+    EXPECT_EQ(drift->driftFactorText->text, "1x");
+    Slide(59, 100);
+    EXPECT_NEAR(drift->driftScore, 60 * 100.0f / 85.0f, 1e-3);  // about 70.6 a second
+    EXPECT_EQ(drift->driftScoreText->text, "70");
+    Slide(10, 100);
+    EXPECT_EQ(drift->driftFactorText->text, "2x");
+    EXPECT_FLOAT_EQ(drift->driftFactor, 2);
+
+    // The slide ends: after driftTime the drift is over and the next frame banks it once. The
+    // multiplier keeps counting while the slide is ending, so 3x is banked: it stepped at 1 s
+    // and 2 s after the drift began, and the drift ended 1 s after the 1.2 s slide.
+    float slideScore = drift->driftScore;
+    Coast(30);
+    EXPECT_TRUE(drift->isDrifting) << "still within driftTime";
+    EXPECT_FLOAT_EQ(drift->totalDriftScore, 0);
+    Coast(40);
+    EXPECT_FALSE(drift->isDrifting);
+    const float factor = 3;
+    EXPECT_NEAR(drift->totalDriftScore, slideScore * factor, 1e-2);
+    EXPECT_FLOAT_EQ(drift->driftFactor, 1);
+    EXPECT_TRUE(drift->CurrentScoreMenu->activeSelf());
+    EXPECT_EQ(drift->currentDriftScoreText->text,
+              game::FormatScore(static_cast<int>(std::floor(slideScore * factor))));
+    float banked = drift->totalDriftScore;
+    Coast(60);
+    EXPECT_FLOAT_EQ(drift->totalDriftScore, banked) << "banking happens once per drift";
+    Coast(3 * 60);
+    EXPECT_FALSE(drift->CurrentScoreMenu->activeSelf()) << "last-drift panel clears after 3 s";
+    EXPECT_FLOAT_EQ(drift->currentDriftScore, 0);
+}
+
+TEST_F(DriftFixture, ShortPauseKeepsOneDriftAndItsMultiplier) {
+    Build(DriftMode::Normal);
+    Slide(70, 100);
+    ASSERT_FLOAT_EQ(drift->driftFactor, 2);
+    Coast(30);  // half a second: less than driftTime
+    Slide(40, 100);
+    EXPECT_TRUE(drift->isDrifting);
+    EXPECT_FLOAT_EQ(drift->driftFactor, 3) << "one drift: the multiplier kept counting";
+    EXPECT_FLOAT_EQ(drift->totalDriftScore, 0) << "nothing banked in the pause";
+    EXPECT_NEAR(drift->driftScore, 110 * 100.0f / 85.0f, 1e-2);
+}
+
+TEST_F(DriftFixture, WallHitWipesSlideScoreButNotMultiplier) {
+    Build(DriftMode::Normal);
+    auto& car = e.CreateObject("Car").AddComponent<game::DriftCollision>();
+    EXPECT_EQ(car.manager.get(), drift);
+    Slide(70, 100);
+    engine::GameObject& wall = e.CreateObject("Wall_North");
+    engine::Collision hit;
+    hit.gameObject = &wall;
+    wall.tag = "Pavement";
+    car.OnCollisionEnter(hit);
+    EXPECT_GT(drift->driftScore, 0) << "only walls wipe the slide";
+    wall.tag = "Wall";
+    car.OnCollisionEnter(hit);
+    EXPECT_FLOAT_EQ(drift->driftScore, 0);
+    EXPECT_FLOAT_EQ(drift->driftFactor, 2);
+    EXPECT_TRUE(drift->isDrifting);
+    Slide(10, 85);
+    EXPECT_NEAR(drift->driftScore, 10, 1e-3) << "the rest of the slide still scores";
+}
+
+TEST_F(DriftFixture, TotalIsStoredEveryThreeSeconds) {
+    Build(DriftMode::Normal);
+    drift->totalDriftScore = 1234.9f;
+    e.RunFor(2.9, kFrame);
+    EXPECT_EQ(e.prefs().GetInt(game::keys::kTotalScores, -1), -1) << "lags by up to 3 s";
+    e.RunFor(0.2, kFrame);
+    EXPECT_EQ(e.prefs().GetInt(game::keys::kTotalScores, -1), 1234);
+}
+
+struct ModeCase {
+    DriftMode mode;
+    float perFrameAt100;  // score added per counted frame at 100 km/h
+    bool heatShown;
+    bool delayShown;
+};
+
+class DriftModes : public DriftFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DriftModes, DivisorsAndGaugeSetUp) {
+    const ModeCase c = GetParam();
+    Build(c.mode);
+    EXPECT_EQ(drift->healthSlider->gameObject().activeSelf(), c.heatShown);
+    EXPECT_FALSE(drift->damageIcon->activeSelf());
+    EXPECT_FLOAT_EQ(drift->healthSlider->maxValue(), drift->maxHealth);
+    Slide(1, 100);
+    // The delay gauge shows only while a drift charges it.
+    EXPECT_EQ(drift->delaySliderImage->gameObject().activeSelf(), c.delayShown);
+    if (c.mode == DriftMode::Delay || c.mode == DriftMode::DelayPower) {
+        // The delay gauge has to run empty first: 1 - t * 0.1 * 10 * 1 * 2 hits 0 at t = 0.5 s.
+        EXPECT_FLOAT_EQ(drift->driftScore, 0);
+        Slide(40, 100);
+        EXPECT_TRUE(drift->canDrift);
+        float before = drift->driftScore;
+        Slide(10, 100);
+        EXPECT_NEAR(drift->driftScore - before, 10 * c.perFrameAt100, 1e-3);
+    } else {
+        Slide(9, 100);
+        EXPECT_NEAR(drift->driftScore, 10 * c.perFrameAt100, 1e-3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, DriftModes,
+                         ::testing::Values(ModeCase{DriftMode::Normal, 100.0f / 85.0f, false,
+                                                    false},
+                                           ModeCase{DriftMode::Power, 1.0f, true, false},
+                                           ModeCase{DriftMode::Delay, 1.0f, false, true},
+                                           ModeCase{DriftMode::DelayPower, 1.0f, true, true}));
+
+TEST_F(DriftFixture, HeatGaugeStepsByOneAndColoursByLevel) {
+    Build(DriftMode::Power);
+    auto* slider = drift->healthSlider.get();
+    Slide(5, 100);
+    EXPECT_FLOAT_EQ(slider->value(), 5);
+    Coast(3);
+    EXPECT_FLOAT_EQ(slider->value(), 2);
+    Coast(10);
+    EXPECT_FLOAT_EQ(slider->value(), 0) << "never below 0";
+
+    struct Level {
+        float value;
+        engine::Color colour;
+        bool iconBefore;
+        bool iconAfter;
+    };
+    const engine::Color red{1, 0, 0, 1}, yellow{1, 0.92156863f, 0.015686275f, 1},
+        green{0, 1, 0, 1};
+    const Level levels[] = {
+        {280, red, false, true},    {250, yellow, true, true}, {250, yellow, false, false},
+        {100, green, true, false},  {300, red, false, true},
+    };
+    drift->isDrifting = false;
+    feed->manager = nullptr;  // hold the gauge still: no feed, no drift
+    drift->isDriftingTemp = true;
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.value);
+        slider->SetValue(l.value);
+        drift->damageIcon->SetActive(l.iconBefore);
+        e.Step(kFrame);
+        EXPECT_EQ(drift->healthSliderImage->color, l.colour);
+        EXPECT_EQ(drift->damageIcon->activeSelf(), l.iconAfter);
+    }
+    slider->SetValue(300);
+    Slide(5, 100);
+    EXPECT_FLOAT_EQ(slider->value(), 300) << "never above maxHealth";
+}
+
+TEST_F(DriftFixture, DelayGaugeNeverEmptiesAtSpeedZero) {
+    Build(DriftMode::Delay);
+    Slide(300, 0);
+    EXPECT_FALSE(drift->canDrift);
+    EXPECT_FLOAT_EQ(drift->delaySliderImage->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(drift->driftScore, 0);
+    Coast(70);
+    EXPECT_FALSE(drift->delaySliderImage->gameObject().activeSelf());
+}

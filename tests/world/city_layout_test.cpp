@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "world/city_layout.h"
+
+using game::world::BuildCityLayout;
+using game::world::KeySpots;
+using game::world::PieceKind;
+
+TEST(CityLayout, CoversTheMapAreaAndIsOnGround) {
+    auto city = BuildCityLayout();
+    EXPECT_LE(city.bounds.minX, -700);
+    EXPECT_GE(city.bounds.maxX, -150);
+    EXPECT_LE(city.bounds.minZ, -250);
+    EXPECT_GE(city.bounds.maxZ, 100);
+    int roads = 0, walls = 0, buildings = 0;
+    for (const auto& p : city.pieces) {
+        roads += p.kind == PieceKind::Road;
+        walls += p.kind == PieceKind::Wall;
+        buildings += p.kind == PieceKind::Building;
+    }
+    EXPECT_GE(roads, 1);
+    EXPECT_GE(walls, 4);
+    EXPECT_GE(buildings, 25);
+}
+
+TEST(CityLayout, KeySpotsAreOpenDrivableGroundWithRoomToDrift) {
+    auto city = BuildCityLayout();
+    for (const auto& spot : KeySpots()) {
+        SCOPED_TRACE(spot.name);
+        EXPECT_FLOAT_EQ(game::world::GroundHeightAt(city, spot.position.x, spot.position.z), 0);
+        for (const auto& p : city.pieces) {
+            if (p.kind == PieceKind::Road || p.kind == PieceKind::Marking) continue;
+            // Distance from the spot to the piece's footprint.
+            float dx = std::max(std::fabs(spot.position.x - p.center.x) - p.size.x / 2, 0.0f);
+            float dz = std::max(std::fabs(spot.position.z - p.center.z) - p.size.z / 2, 0.0f);
+            EXPECT_GT(std::hypot(dx, dz), 15.0f) << p.name << " is in the way";
+        }
+    }
+}
