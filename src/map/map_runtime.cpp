@@ -1,0 +1,30 @@
+#include "map/map_runtime.h"
+
+#include "map/map_data.h"
+#include "map/map_settings.h"
+
+namespace Zembla {
+namespace {
+engine::Engine* g_engine = nullptr;
+}
+
+void MapRuntime::Attach(engine::Engine& engine) {
+    g_engine = &engine;
+}
+
+void MapRuntime::Detach() {
+    g_engine = nullptr;
+}
+
+engine::Engine* MapRuntime::engine() {
+    return g_engine;
+}
+
+void ResetMapStatics() {
+    MapData::Unload();
+    MapLevelSettings::ClearInstance();
+    MapCenter::ClearInstance();
+    MapRuntime::Detach();
+}
+
+}  // namespace Zembla

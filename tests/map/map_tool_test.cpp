@@ -1,0 +1,168 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "map/map_data.h"
+#include "map/save_system.h"
+#include "map_test_util.h"
+
+extern char** environ;
+
+namespace {
+
+using map_test::ReadBytes;
+using map_test::WriteBytes;
+
+struct ToolRun {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out, err;
+};
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MapTool : public map_test::MapFixture {
+protected:
+    // Runs the tool on a fixed argument list, no shell in between.
+    ToolRun Run(std::vector<std::string> args) {
+        args.insert(args.begin(), SIDESLIP_MAPTOOL_PATH);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const auto outPath = dir().parent_path() / (dir().filename().string() + ".out");
+        const auto errPath = dir().parent_path() / (dir().filename().string() + ".err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid;
+        ToolRun run;
+        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
+        if (rc != 0) return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Slurp(outPath);
+        run.err = Slurp(errPath);
+        std::filesystem::remove(outPath);
+        std::filesystem::remove(errPath);
+        return run;
+    }
+    std::string File(const std::string& name) { return (dir() / name).string(); }
+};
+
+TEST_F(MapTool, RevealCreatesAndExtendsASaveTheGameReads) {
+    auto run = Run({"reveal", File("player.map"), "Town", "3", "-7", "10"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Run({"reveal", File("player.map"), "Town", "4", "5", "2.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Run({"reveal", File("player.map"), "Town", "3", "-7", "4"});  // smaller: kept at 10
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Run({"reveal-all", File("player.map"), "Harbour"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    auto data = Zembla::MapData::Load("player");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->filename, "player");
+    const auto town = data->GetSceneData("Town");
+    EXPECT_EQ(town->fog_reveal.size(), 2u);
+    EXPECT_EQ(*town->fog_reveal.Find({3, -7}), 10.0f);
+    EXPECT_EQ(*town->fog_reveal.Find({4, 5}), 2.5f);
+    EXPECT_EQ(*data->GetSceneData("Harbour")->fog_reveal.Find({0, 0}), 100000.0f);
+
+    run = Run({"info", File("player.map")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("save name: player\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("version: 1.00\n"), std::string::npos);
+    EXPECT_NE(run.out.find("last save: "), std::string::npos);
+    EXPECT_NE(run.out.find("Town: 2 revealed points\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Harbour: 1 revealed point\n"), std::string::npos);
+
+    run = Run({"dump", File("player.map")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.front(), '{');
+    for (const char* part : {"\"Zembla.MapData\"", "\"Zembla.Vector2IData\"", "\"Harbour\"",
+                             "ObjectEqualityComparer`1"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+}
+
+TEST_F(MapTool, DumpReadsAnyStream) {
+    const auto run = Run({"dump", std::string(SIDESLIP_TEST_DATA) +
+                                      "/nrbf/dotnet_runtime_Dictionary_string_string.nrbf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("GenericEqualityComparer`1"), std::string::npos);
+}
+
+TEST_F(MapTool, BadArgumentsAreExplainedAndTouchNothing) {
+    ASSERT_EQ(Run({"reveal", File("player.map"), "Town", "1", "1", "1"}).status, 0);
+    const auto before = ReadBytes(File("player.map"));
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"explode", File("player.map")},
+        {"info"},
+        {"reveal", File("player.map"), "Town", "1", "1"},
+        {"reveal", File("player.map"), "Town", "x", "1", "1"},
+        {"reveal", File("player.map"), "Town", "1", "99999999999", "1"},
+        {"reveal", File("player.map"), "Town", "1", "1", "-2"},
+        {"reveal", File("player.map"), "Town", "1", "1", "nan"},
+        {"reveal", File("player.map"), "", "1", "1", "1"},
+        {"reveal", File("my.save.map"), "Town", "1", "1", "1"},
+        {"reveal", File("player.txt"), "Town", "1", "1", "1"},
+        {"reveal-all", File("no-such-folder/player.map"), "Town"},
+    };
+    for (const auto& args : bad) {
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const auto run = Run(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_FALSE(run.err.empty());
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_EQ(ReadBytes(File("player.map")), before);
+    EXPECT_EQ(Files(), std::vector<std::string>{"player.map"});
+}
+
+TEST_F(MapTool, DamagedFileIsReportedAndLeftAsItIs) {
+    auto good = ReadBytes(std::string(SIDESLIP_TEST_DATA) +
+                          "/nrbf/dotnet_runtime_Dictionary_string_string.nrbf");
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"not MS-NRBF at all", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut off", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
+        {"a stream of something else", good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(File("player.map"), c.bytes);
+        for (std::vector<std::string> args : {std::vector<std::string>{"info", File("player.map")},
+                                              {"reveal", File("player.map"), "Town", "1", "2", "3"},
+                                              {"reveal-all", File("player.map"), "Town"}}) {
+            const auto run = Run(args);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_NE(run.err.find("player.map"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(ReadBytes(File("player.map")), c.bytes);
+    }
+    // dump tells a stream it cannot read from one it can.
+    WriteBytes(File("player.map"), {'h', 'i'});
+    EXPECT_EQ(Run({"dump", File("player.map")}).status, 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{"player.map"});
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "map_commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "map/map_data.h"
+#include "map/map_file.h"
+#include "map/map_runtime.h"
+#include "map/save_system.h"
+#include "platform/engine/engine.h"
+#include "platform/nrbf/json.h"
+#include "platform/nrbf/reader.h"
+
+namespace sideslip_map {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the map manager's reveal-all stores: one circle around the grid corner (0, 0), large
+// enough to cover any zone whose diagonal is shorter.
+constexpr float kRevealAllRadius = 100000.0f;
+constexpr std::uintmax_t kMaxInputBytes = 256u << 20;
+
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "sideslip-map: %s\n", text.c_str());
+}
+
+int Usage(const std::string& text) {
+    Complain(text);
+    return kUsageError;
+}
+
+bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        Complain(file + " is not a file");
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxInputBytes) {
+        Complain(file + (ec ? ": " + ec.message() : std::string(" is too large")));
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Complain("cannot open " + file);
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Complain("cannot read " + file);
+        return false;
+    }
+    return true;
+}
+
+struct SaveLocation {
+    fs::path folder;
+    std::string name;
+};
+
+// A save file is NAME.map in some folder, with NAME a name the game accepts.
+std::optional<SaveLocation> Locate(const std::string& file) {
+    const fs::path path(file);
+    const std::string leaf = path.filename().string();
+    const std::string_view extension = Zembla::SaveSystem::extension;
+    if (leaf.size() <= extension.size() || !leaf.ends_with(extension)) {
+        Complain(file + ": a map save is named NAME" + std::string(extension));
+        return std::nullopt;
+    }
+    std::string name = leaf.substr(0, leaf.size() - extension.size());
+    if (!Zembla::SaveSystem::IsValidFilename(name)) {
+        Complain(file + ": \"" + name +
+                 "\" is not a save name the game accepts (no \".\", path separators, control "
+                 "characters, or blank names)");
+        return std::nullopt;
+    }
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        Complain(file + ": folder " + folder.string() + " does not exist");
+        return std::nullopt;
+    }
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        Complain(file + " exists but is not a file");
+        return std::nullopt;
+    }
+    return SaveLocation{std::move(folder), std::move(name)};
+}
+
+bool ParseInt(const std::string& text, int32_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseRadius(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out) && out >= 0;
+}
+
+// Loads the save (or starts it when missing), reveals one circle and writes it back through
+// the game's own save code. A save that exists but cannot be read is left alone.
+int RevealIn(const SaveLocation& at, const std::string& file, const std::string& scene,
+             Zembla::Vector2IData point, float radius) {
+    engine::Engine host({.dataDir = at.folder, .inMemoryPreferences = true});
+    Zembla::ResetMapStatics();
+    Zembla::MapRuntime::Attach(host);
+    struct Detach {
+        ~Detach() { Zembla::ResetMapStatics(); }
+    } detach;
+
+    const bool existed = Zembla::SaveSystem::DoesFileExist(at.name);
+    std::shared_ptr<Zembla::MapData> data = Zembla::MapData::Load(at.name);
+    if (!data && existed) {
+        Complain(file + " is damaged or not a map save; it was left as it is");
+        return kFileError;
+    }
+    if (!data) data = Zembla::MapData::NewGame(at.name);
+    auto scene_data = data->GetSceneData(scene);
+    scene_data->Reveal(point, radius);
+    if (!Zembla::MapData::Save(at.name, data)) {
+        Complain("could not write " + file);
+        return kFileError;
+    }
+    std::printf("%s %s: revealed %s with radius %g in scene \"%s\" (%zu points)\n",
+                existed ? "updated" : "created", file.c_str(), point.ToString().c_str(),
+                static_cast<double>(radius), scene.c_str(), scene_data->fog_reveal.size());
+    return kOk;
+}
+
+}  // namespace
+
+int Info(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage("usage: sideslip-map info FILE");
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(args[0], bytes)) return kFileError;
+    auto data = Zembla::map_file::Decode(bytes);
+    if (!data) {
+        Complain(args[0] + " is not a readable map save: " + data.error());
+        return kFileError;
+    }
+    const Zembla::MapData& map = *data.value();
+    std::printf("save name: %s\n", map.filename.c_str());
+    std::printf("version: %s\n", map.version.c_str());
+    std::printf("last save: %s\n", map.last_save.ToString().c_str());
+    std::printf("scenes: %zu\n", map.scenes_data.size());
+    for (const auto& [name, scene] : map.scenes_data) {
+        const size_t points = scene ? scene->fog_reveal.size() : 0;
+        std::printf("  %s: %zu revealed point%s\n", name.c_str(), points, points == 1 ? "" : "s");
+    }
+    return kOk;
+}
+
+int Dump(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage("usage: sideslip-map dump FILE");
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(args[0], bytes)) return kFileError;
+    nrbf::ReadOptions options;
+    options.keep_records = true;
+    auto graph = nrbf::Read(bytes, options);
+    if (!graph) {
+        Complain(args[0] + " is not a readable MS-NRBF stream: " + graph.error());
+        return kFileError;
+    }
+    const std::string json = nrbf::DumpJson(graph.value());
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    std::fputc('\n', stdout);
+    return kOk;
+}
+
+int Reveal(const std::vector<std::string>& args) {
+    if (args.size() != 5) return Usage("usage: sideslip-map reveal FILE SCENE X Y RADIUS");
+    Zembla::Vector2IData point;
+    float radius = 0;
+    if (args[1].empty()) return Usage("SCENE must not be empty");
+    if (!ParseInt(args[2], point.x) || !ParseInt(args[3], point.y))
+        return Usage("X and Y must be whole numbers (32-bit), got \"" + args[2] + "\" and \"" +
+                     args[3] + "\"");
+    if (!ParseRadius(args[4], radius))
+        return Usage("RADIUS must be a finite number of at least 0, got \"" + args[4] + "\"");
+    const auto at = Locate(args[0]);
+    if (!at) return kUsageError;
+    return RevealIn(*at, args[0], args[1], point, radius);
+}
+
+int RevealAll(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Usage("usage: sideslip-map reveal-all FILE SCENE");
+    if (args[1].empty()) return Usage("SCENE must not be empty");
+    const auto at = Locate(args[0]);
+    if (!at) return kUsageError;
+    return RevealIn(*at, args[0], args[1], {0, 0}, kRevealAllRadius);
+}
+
+}  // namespace sideslip_map
