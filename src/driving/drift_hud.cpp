@@ -59,10 +59,10 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     hud.GetComponent<engine::RectTransform>()->StretchToParent();
 
     drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90},
-                                        {0, -20}, 64, white, engine::TextAnchor::UpperCenter);
+                                        {0, -80}, 64, white, engine::TextAnchor::UpperCenter);
 
     engine::GameObject& live =
-        AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -120}, shade);
+        AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);
     drift.driftScoreText = AddText(e, live, "DriftScore", {0.5f, 0.5f}, {500, 80}, {0, 18}, 60,
                                    gold, engine::TextAnchor::MiddleCenter);
     drift.driftFactorText = AddText(e, live, "DriftFactor", {0.5f, 0.5f}, {300, 50}, {0, -42}, 40,
@@ -71,7 +71,7 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     drift.driftScoreMenu = live;
 
     engine::GameObject& last =
-        AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, -120}, shade);
+        AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, -180}, shade);
     drift.currentDriftScoreText = AddText(e, last, "CurrentDriftScore", {0.5f, 0.5f}, {500, 80},
                                           {0, 0}, 52, white, engine::TextAnchor::MiddleCenter);
     last.SetActive(false);

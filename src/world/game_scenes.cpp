@@ -14,6 +14,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
+#include "platform/vehicle/car_camera.h"
+#include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/city_layout.h"
 #include "world/city_scene.h"
@@ -102,14 +104,11 @@ std::vector<engine::SceneStep> CitySteps() {
         });
     }
     steps.push_back([layout](engine::Engine& e) {
-        auto& vexa = BuildCanvas(e, "VexaCanvas", 10);
-        game::BuildDriftHud(e, vexa);
-
-        auto& cameraObject = e.CreateObject("Main Camera");
-        cameraObject.tag = "MainCamera";
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.farClipPlane = 600;
-        cameraObject.transform().SetPosition(layout->playerSpawn + engine::Vec3{0, 4, -8});
+        auto& dashboard = vehicle::CreateVexaCanvas(e);
+        game::BuildDriftHud(e, dashboard.gameObject());
+        auto& chase = vehicle::CreateCarCamera(e);
+        chase.gameObject().tag = "MainCamera";
+        if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
 
         int index = e.prefs().GetInt(keys::kSelectedVehicle, 0);
         if (index < 0 || index >= vehicle::VehicleManager::ModelCount()) index = 0;
