@@ -33,8 +33,8 @@ void BM_DriftManagerAndFeedFrame(benchmark::State& state) {
         auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
         canvas.AddComponent<engine::Canvas>();
         drift = &game::BuildDriftHud(e, canvas);
-        auto* car = vehicle::VehicleManager::Get(e).Spawn(0, {0, 0.8f, 0},
-                                                         engine::Quat::Identity(), true, true, true);
+        auto* car = vehicle::VehicleManager::Get(e).Spawn(0, {0, 0.8f, 0}, engine::Quat::Identity(),
+                                                          true, true, true);
         car->gameObject().tag = "Player";
         feed = &car->gameObject().AddComponent<game::DriftFeed>();
     }
@@ -42,11 +42,16 @@ void BM_DriftManagerAndFeedFrame(benchmark::State& state) {
     drift->isDrifting = state.range(0) != 0;
     drift->isDriftingTemp = drift->isDrifting;
     drift->speed = 90;
+    // The clock moves on by one frame per iteration so the end routines that StopDrift starts
+    // expire as they would in the game (about 60 pending at once).
+    double now = e.time().time;
+    unsigned long long frame = e.time().frameCount;
     for (auto _ : state) {
         feed->Update();
         drift->isDrifting = state.range(0) != 0;  // hold the state the case measures
         drift->Update();
-        host.engine().routines().RunDue(e.time().time, e.time().frameCount);
+        now += 1.0 / 60.0;
+        e.routines().RunDue(now, ++frame);
     }
     engine::SetLogEcho(true);
 }

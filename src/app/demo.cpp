@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "driving/drift_manager.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
@@ -36,7 +37,7 @@ int RunDemo(const LaunchOptions& options) {
     engine::HostOptions ho;
     ho.dataDir = options.dataDir;
     ho.screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
-    engine::HeadlessHost host(ho);
+    engine::HeadlessHost host(ho, engine::OpenSdlAudio());
     engine::Engine& e = host.engine();
     engine::Renderer* renderer = window ? engine::Renderer::Install(e, *window) : nullptr;
 

@@ -9,14 +9,18 @@
 
 namespace game {
 
-void DriftCollision::Awake() { manager = engine().FindObjectOfType<DriftManager>(); }
+void DriftCollision::Awake() {
+    manager = engine().FindObjectOfType<DriftManager>();
+}
 
 void DriftCollision::OnCollisionEnter(const engine::Collision& collision) {
     if (!manager || !collision.gameObject) return;
     if (collision.gameObject->tag == cornerTag) manager->driftScore = 0;
 }
 
-void DriftFeed::Awake() { manager = engine().FindObjectOfType<DriftManager>(); }
+void DriftFeed::Awake() {
+    manager = engine().FindObjectOfType<DriftManager>();
+}
 
 void DriftFeed::Update() {
     auto* car = gameObject().GetComponent<vehicle::Car>();

@@ -58,8 +58,8 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     engine::GameObject& hud = engine::CreateUIObject(e, "DriftHud", &canvasObject);
     hud.GetComponent<engine::RectTransform>()->StretchToParent();
 
-    drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90},
-                                        {0, -80}, 64, white, engine::TextAnchor::UpperCenter);
+    drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90}, {0, -80},
+                                        64, white, engine::TextAnchor::UpperCenter);
 
     engine::GameObject& live =
         AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);

@@ -25,7 +25,9 @@ void DriftManager::StartDrfit() {
     isDrifting = true;
 }
 
-void DriftManager::StopDrift() { StartRoutine("stopDriftNow", StopDriftNow()); }
+void DriftManager::StopDrift() {
+    StartRoutine("stopDriftNow", StopDriftNow());
+}
 
 void DriftManager::Start() {
     if (roadDetection) StartRoutine("RayscastUpdate", RayscastUpdate());

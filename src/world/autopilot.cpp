@@ -12,7 +12,9 @@ Autopilot::Autopilot(engine::Engine& engine, std::vector<engine::Vec3> loop, flo
     : engine_(engine), loop_(std::move(loop)), cruiseKmh_(cruiseKmh) {}
 
 std::vector<engine::Vec3> Autopilot::SquareLoop(engine::Vec3 c, float h) {
-    return {{c.x + h, c.y, c.z + h}, {c.x + h, c.y, c.z - h}, {c.x - h, c.y, c.z - h},
+    return {{c.x + h, c.y, c.z + h},
+            {c.x + h, c.y, c.z - h},
+            {c.x - h, c.y, c.z - h},
             {c.x - h, c.y, c.z + h}};
 }
 

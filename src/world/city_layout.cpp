@@ -6,8 +6,8 @@
 namespace game::world {
 namespace {
 
-constexpr float kBlock = 46.0f;      // a city block, kerb to kerb
-constexpr float kStreet = 22.0f;     // street width between blocks
+constexpr float kBlock = 46.0f;   // a city block, kerb to kerb
+constexpr float kStreet = 22.0f;  // street width between blocks
 constexpr float kPavementHeight = 0.15f;
 constexpr float kPavementWidth = 3.0f;
 constexpr float kWallHeight = 2.0f;
@@ -50,8 +50,8 @@ void AddBlock(CityLayout& city, const District& d, int ix, int iz, float minX, f
     float maxX = minX + kBlock, maxZ = minZ + kBlock;
     engine::Vec3 c{(minX + maxX) * 0.5f, kPavementHeight * 0.5f, (minZ + maxZ) * 0.5f};
     std::string id = d.name + "_" + std::to_string(ix) + "_" + std::to_string(iz);
-    city.pieces.push_back({PieceKind::Pavement, c, {kBlock, kPavementHeight, kBlock}, kPavement,
-                           "Pavement_" + id});
+    city.pieces.push_back(
+        {PieceKind::Pavement, c, {kBlock, kPavementHeight, kBlock}, kPavement, "Pavement_" + id});
     // Two to four buildings per block, set back from the kerb.
     float inner = kBlock - 2 * kPavementWidth;
     int split = 1 + static_cast<int>(Hash01(ix, iz, d.seed) * 2.0f);  // 1 or 2 per side
@@ -87,14 +87,26 @@ void AddBorderWalls(CityLayout& city) {
     const auto& b = city.bounds;
     float w = b.maxX - b.minX, l = b.maxZ - b.minZ;
     float y = kWallHeight * 0.5f;
-    city.pieces.push_back({PieceKind::Wall, {(b.minX + b.maxX) / 2, y, b.minZ}, {w, kWallHeight, 1},
-                           kWallColor, "Wall_South"});
-    city.pieces.push_back({PieceKind::Wall, {(b.minX + b.maxX) / 2, y, b.maxZ}, {w, kWallHeight, 1},
-                           kWallColor, "Wall_North"});
-    city.pieces.push_back({PieceKind::Wall, {b.minX, y, (b.minZ + b.maxZ) / 2}, {1, kWallHeight, l},
-                           kWallColor, "Wall_West"});
-    city.pieces.push_back({PieceKind::Wall, {b.maxX, y, (b.minZ + b.maxZ) / 2}, {1, kWallHeight, l},
-                           kWallColor, "Wall_East"});
+    city.pieces.push_back({PieceKind::Wall,
+                           {(b.minX + b.maxX) / 2, y, b.minZ},
+                           {w, kWallHeight, 1},
+                           kWallColor,
+                           "Wall_South"});
+    city.pieces.push_back({PieceKind::Wall,
+                           {(b.minX + b.maxX) / 2, y, b.maxZ},
+                           {w, kWallHeight, 1},
+                           kWallColor,
+                           "Wall_North"});
+    city.pieces.push_back({PieceKind::Wall,
+                           {b.minX, y, (b.minZ + b.maxZ) / 2},
+                           {1, kWallHeight, l},
+                           kWallColor,
+                           "Wall_West"});
+    city.pieces.push_back({PieceKind::Wall,
+                           {b.maxX, y, (b.minZ + b.maxZ) / 2},
+                           {1, kWallHeight, l},
+                           kWallColor,
+                           "Wall_East"});
 }
 
 // Low barriers at the edge of each plaza, away from the centre, so there is something to
@@ -112,12 +124,12 @@ void AddPlazaFurniture(CityLayout& city) {
         // A painted circle of marks to drift around.
         for (int k = 0; k < 12; ++k) {
             float a = static_cast<float>(k) * engine::kPi / 6.0f;
-            city.pieces.push_back({PieceKind::Marking,
-                                   {s.position.x + std::cos(a) * 9.0f, 0.02f,
-                                    s.position.z + std::sin(a) * 9.0f},
-                                   {1.2f, 0.02f, 1.2f},
-                                   kPaint,
-                                   "Mark_" + s.name + "_" + std::to_string(k)});
+            city.pieces.push_back(
+                {PieceKind::Marking,
+                 {s.position.x + std::cos(a) * 9.0f, 0.02f, s.position.z + std::sin(a) * 9.0f},
+                 {1.2f, 0.02f, 1.2f},
+                 kPaint,
+                 "Mark_" + s.name + "_" + std::to_string(k)});
         }
     }
 }

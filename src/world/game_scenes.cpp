@@ -37,7 +37,9 @@ void BuildSky(engine::Engine& e) {
     light.shadows = true;
 }
 
-void BuildEventSystem(engine::Engine& e) { e.CreateObject("EventSystem").AddComponent<engine::EventSystem>(); }
+void BuildEventSystem(engine::Engine& e) {
+    e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+}
 
 engine::GameObject& BuildCanvas(engine::Engine& e, const char* name, int order) {
     auto& o = engine::CreateUIObject(e, name, nullptr);

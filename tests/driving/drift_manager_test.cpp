@@ -1,3 +1,5 @@
+#include "driving/drift_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "core/preference_keys.h"
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
-#include "driving/drift_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -209,11 +210,10 @@ TEST_F(DriftFixture, HeatGaugeStepsByOneAndColoursByLevel) {
         bool iconBefore;
         bool iconAfter;
     };
-    const engine::Color red{1, 0, 0, 1}, yellow{1, 0.92156863f, 0.015686275f, 1},
-        green{0, 1, 0, 1};
+    const engine::Color red{1, 0, 0, 1}, yellow{1, 0.92156863f, 0.015686275f, 1}, green{0, 1, 0, 1};
     const Level levels[] = {
-        {280, red, false, true},    {250, yellow, true, true}, {250, yellow, false, false},
-        {100, green, true, false},  {300, red, false, true},
+        {280, red, false, true},   {250, yellow, true, true}, {250, yellow, false, false},
+        {100, green, true, false}, {300, red, false, true},
     };
     drift->isDrifting = false;
     feed->manager = nullptr;  // hold the gauge still: no feed, no drift

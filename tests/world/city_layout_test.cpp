@@ -1,8 +1,8 @@
+#include "world/city_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "world/city_layout.h"
 
 using game::world::BuildCityLayout;
 using game::world::KeySpots;

@@ -33,7 +33,8 @@ void InstallStandardModules(Engine& engine) {
     if (!engine.Module<AudioModule>()) engine.AddModule<AudioModule>(engine);
 }
 
-HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {
+HeadlessHost::HeadlessHost(HostOptions options, std::unique_ptr<AudioBackend> audio)
+    : options_(std::move(options)) {
     if (options_.dataDir.empty()) {
         dataDir_ = MakeTempDataDir();
         ownsDataDir_ = true;
@@ -49,6 +50,7 @@ HeadlessHost::HeadlessHost(HostOptions options) : options_(std::move(options)) {
     engine_->app().SetUrlOpener([](const std::string& url) { LogInfo("Would open " + url); });
     engine_->input().SetScreenSize(options_.screenSize);
     engine_->SetInputSource(&input_);
+    if (audio) engine_->AddModule<AudioModule>(*engine_, std::move(audio));
     InstallStandardModules(*engine_);
 }
 
@@ -64,6 +66,8 @@ void HeadlessHost::Step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->Step(options_.frameSeconds);
 }
 
-void HeadlessHost::RunFor(double seconds) { engine_->RunFor(seconds, options_.frameSeconds); }
+void HeadlessHost::RunFor(double seconds) {
+    engine_->RunFor(seconds, options_.frameSeconds);
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
+#include "platform/sound/audio_backend.h"
 
 namespace engine {
 
@@ -22,7 +23,9 @@ struct HostOptions {
 // UI, audio (silent), the vehicle controller and scripted input. Tests and the demo run on it.
 class HeadlessHost {
 public:
-    explicit HeadlessHost(HostOptions options = {});
+    // With an audio backend the host plays sound through it (the demo uses the SDL mixer, which
+    // falls back to a silent driver by itself); without one it is silent.
+    explicit HeadlessHost(HostOptions options = {}, std::unique_ptr<AudioBackend> audio = nullptr);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/graphics/geometry.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class RenderTexture;
+class Texture;
+
+enum class PrimitiveKind { Quads, Triangles, Lines };
+
+// One vertex of immediate-mode drawing, already in the space the matrix below expects.
+struct ImmediateVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+// A batch of immediate-mode geometry ready for the backend.
+struct ImmediateDraw {
+    RenderTexture* target = nullptr;     // null: the screen
+    Mat4 matrix;                         // projection * model-view
+    const Material* material = nullptr;  // null: unlit, vertex colour only
+    const Texture* texture = nullptr;    // overrides the material's main texture when set
+    PrimitiveKind primitive = PrimitiveKind::Quads;
+    const ImmediateVertex* vertices = nullptr;
+    size_t vertexCount = 0;
+};
+
+// What the neutral graphics layer needs from a backend. The OpenGL renderer implements it; without
+// one the null device below accepts every call and does nothing, so the game runs headless.
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+    virtual bool IsNull() const { return false; }
+
+    virtual void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color) = 0;
+    virtual void Draw(const ImmediateDraw& draw) = 0;
+    // Copies `source` (x, y, w, h in its pixels, from the bottom left) into `out`, sized to fit.
+    virtual void ReadPixels(RenderTexture* source, Rect area, Texture& out) = 0;
+    // Renders one camera now, into its target texture or the screen.
+    virtual void RenderCamera(Camera& camera) = 0;
+    // The GPU side of a texture, render texture or mesh is no longer wanted.
+    virtual void ReleaseTexture(uint64_t id) = 0;
+    virtual void ReleaseMesh(uint64_t id) = 0;
+    // Size of the screen's drawing area in pixels.
+    virtual Vec2 ScreenSize() const = 0;
+
+    // The device in use; the null device when no backend is installed. Never null.
+    static GraphicsDevice& Current();
+    // Installs a backend (or the null device with nullptr). The caller keeps ownership.
+    static void SetCurrent(GraphicsDevice* device);
+};
+
+class NullGraphicsDevice final : public GraphicsDevice {
+public:
+    bool IsNull() const override { return true; }
+    void Clear(RenderTexture*, bool, bool, Color) override {}
+    void Draw(const ImmediateDraw&) override {}
+    void ReadPixels(RenderTexture* source, Rect area, Texture& out) override;
+    void RenderCamera(Camera&) override {}
+    void ReleaseTexture(uint64_t) override {}
+    void ReleaseMesh(uint64_t) override {}
+    Vec2 ScreenSize() const override;
+};
+
+// Size of the game's screen in pixels. The window updates it; headless it stays 1280 x 720.
+struct Screen {
+    static int width();
+    static int height();
+    static void SetSize(int width, int height);
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "platform/graphics/light.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/graphics/material.h"
+
+namespace engine {
+
+namespace {
+LiveList<Light>& Live() {
+    static LiveList<Light> list;
+    return list;
+}
+}  // namespace
+
+Vec3 Light::direction() const {
+    return transform().forward();
+}
+const LiveList<Light>& Light::live() {
+    return Live();
+}
+void Light::OnBecameLive() {
+    Live().Add(this);
+}
+void Light::OnBecameDormant() {
+    Live().Remove(this);
+}
+
+Light* Light::sun() {
+    for (Light* l : Live().items())
+        if (l->type == LightType::Directional) return l;
+    return nullptr;
+}
+
+std::shared_ptr<Material> RenderSettings::skybox;
+Color RenderSettings::ambientLight{0.42f, 0.45f, 0.52f, 1};
+bool RenderSettings::fog = true;
+Color RenderSettings::fogColor{0.70f, 0.78f, 0.86f, 1};
+
+std::shared_ptr<Material> RenderSettings::DefaultSkybox() {
+    auto m = std::make_shared<Material>(ShaderKind::Sky, "Skybox");
+    m->SetColor("_SkyColor", Color{0.23f, 0.45f, 0.80f, 1});
+    m->SetColor("_HorizonColor", Color{0.70f, 0.78f, 0.86f, 1});
+    m->SetColor("_GroundColor", Color{0.33f, 0.31f, 0.29f, 1});
+    m->SetFloat("_Rotation", 0.0f);
+    return m;
+}
+
+void RenderSettings::Reset() {
+    skybox.reset();
+    ambientLight = Color{0.42f, 0.45f, 0.52f, 1};
+    fog = true;
+    fogColor = Color{0.70f, 0.78f, 0.86f, 1};
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/graphics/registry.h"
+
+namespace engine {
+
+class Material;
+
+enum class LightType { Directional, Point };
+
+// A light. Directional lights shine along their object's +Z; the renderer uses the first live
+// directional light as the sun (and for shadows). Point lights are kept for scene data but are not
+// drawn by this renderer.
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    bool shadows = true;
+    float shadowStrength = 0.8f;
+
+    Vec3 direction() const;
+    static const LiveList<Light>& live();
+    // The first live directional light, or null.
+    static Light* sun();
+
+protected:
+    void OnBecameLive() override;
+    void OnBecameDormant() override;
+};
+
+// Scene-wide drawing settings.
+struct RenderSettings {
+    // The sky drawn by cameras that clear to the skybox. Its float "_Rotation" turns the sky about
+    // the vertical axis in degrees; "_SkyColor", "_HorizonColor" and "_GroundColor" tint it, and a
+    // "_MainTex" panorama (longitude across, latitude up) replaces the gradient when set.
+    static std::shared_ptr<Material> skybox;
+    static Color ambientLight;
+    // Distance fog toward the horizon colour, ending at the draw distance of the quality level.
+    static bool fog;
+    static Color fogColor;
+
+    // A plain blue-sky material with the properties above.
+    static std::shared_ptr<Material> DefaultSkybox();
+    // Back to the defaults (no sky material, soft ambient, fog on).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "platform/render/gl_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/log.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/texture.h"
+#include "platform/render/shaders.h"
+
+namespace engine::render {
+
+namespace {
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
+
+void SetBlendFor(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::LitOpaque:
+        case ShaderKind::Unlit:
+        case ShaderKind::Sky:
+            glDisable(GL_BLEND);
+            break;
+        case ShaderKind::SoftHole:
+            // Scales what is there down by the hole's alpha, colour and alpha alike.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        default:
+            glEnable(GL_BLEND);
+            // Alpha accumulates the way a later composite over something else expects.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+}  // namespace
+
+GlDevice::GlDevice() : scene_(cache_, programs_, stream_) {
+    ok_ = programs_.Build();
+    glFrontFace(GL_CW);
+}
+
+GlDevice::~GlDevice() {
+    final_.Free();
+    scene3d_.Free();
+    cameraScratch_.Free();
+}
+
+void GlDevice::Abandon() {
+    cache_.Abandon();
+    programs_.Abandon();
+    stream_.Abandon();
+    scene_.Abandon();
+    final_.Abandon();
+    scene3d_.Abandon();
+    cameraScratch_.Abandon();
+}
+
+Vec2 GlDevice::ScreenSize() const {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+GLuint GlDevice::FramebufferOf(RenderTexture* target, int& width, int& height) {
+    if (target) {
+        width = target->width();
+        height = target->height();
+        return cache_.FramebufferFor(*target);
+    }
+    width = final_.framebuffer ? final_.width : Screen::width();
+    height = final_.framebuffer ? final_.height : Screen::height();
+    return final_.framebuffer;
+}
+
+void GlDevice::Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color) {
+    int w, h;
+    GLuint fbo = FramebufferOf(target, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepth(1);
+    GLbitfield bits = (clearColor ? GL_COLOR_BUFFER_BIT : 0) |
+                      (clearDepth && (!target || target->hasDepth()) ? GL_DEPTH_BUFFER_BIT : 0);
+    if (bits) glClear(bits);
+}
+
+void GlDevice::Draw(const ImmediateDraw& d) {
+    if (!ok_ || !d.vertices || d.vertexCount == 0) return;
+    int w, h;
+    GLuint fbo = FramebufferOf(d.target, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+
+    const Material* m = d.material;
+    const ShaderKind kind = m ? m->shader() : ShaderKind::UI;
+    SetBlendFor(kind);
+    GlProgram& p = programs_.sprite;
+    p.Use();
+    p.Set("uMatrix", d.matrix);
+    if (kind == ShaderKind::SoftHole) {
+        p.Set("uMode", static_cast<int>(shaders::kSpriteSoftHole));
+        p.Set("uSoftness", m->HasProperty("_Softness") ? m->GetFloat("_Softness") : 0.5f);
+    } else {
+        p.Set("uMode", static_cast<int>(shaders::kSpriteTextured));
+    }
+    // With a material its colour counts; the vertex colour is for drawing without one.
+    p.Set("uTint", m ? m->color() : Color::White());
+    const Texture* tex = d.texture;
+    std::shared_ptr<Texture> mainTex;
+    if (!tex && m) {
+        mainTex = m->mainTexture();
+        tex = mainTex.get();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(tex));
+
+    scratch_.clear();
+    auto push = [&](const ImmediateVertex& v) {
+        Color c = m ? Color::White() : v.color;
+        scratch_.push_back({{v.position.x, v.position.y, v.position.z},
+                            {0, 0, 1},
+                            {v.uv.x, v.uv.y},
+                            {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}});
+    };
+    GLenum mode = GL_TRIANGLES;
+    if (d.primitive == PrimitiveKind::Quads) {
+        for (size_t i = 0; i + 3 < d.vertexCount; i += 4)
+            for (size_t k : {0u, 1u, 2u, 0u, 2u, 3u}) push(d.vertices[i + k]);
+    } else {
+        if (d.primitive == PrimitiveKind::Lines) mode = GL_LINES;
+        for (size_t i = 0; i < d.vertexCount; ++i) push(d.vertices[i]);
+    }
+    stream_.Draw(scratch_, mode);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlDevice::ReadPixels(RenderTexture* source, Rect area, Texture& out) {
+    int w, h;
+    GLuint fbo = FramebufferOf(source, w, h);
+    int x0 = std::clamp(static_cast<int>(std::lround(area.x)), 0, w - 1);
+    int y0 = std::clamp(static_cast<int>(std::lround(area.y)), 0, h - 1);
+    int rw = std::clamp(static_cast<int>(std::lround(area.width)), 1, w - x0);
+    int rh = std::clamp(static_cast<int>(std::lround(area.height)), 1, h - y0);
+    std::vector<uint8_t> pixels(static_cast<size_t>(rw) * rh * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.SetPixels(rw, rh, std::move(pixels));
+}
+
+void GlDevice::RenderCamera(Camera& camera) {
+    if (!ok_) return;
+    scene_.Prepare(camera.engine());
+    RenderTexture* rt = camera.targetTexture.get();
+    if (!rt) {
+        scene_.Render(camera, screenTarget());
+        return;
+    }
+    GLuint fbo = cache_.FramebufferFor(*rt);
+    if (rt->hasDepth()) {
+        scene_.Render(camera, CameraTarget{fbo, rt->width(), rt->height(), 1, 1, false});
+        return;
+    }
+    // A target without depth buffer: draw with depth into a scratch target, then copy colour.
+    if (!cameraScratch_.Ensure(rt->width(), rt->height())) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraScratch_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, rt->width(), rt->height(), 0, 0, rt->width(), rt->height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    scene_.Render(camera,
+                  CameraTarget{cameraScratch_.framebuffer, rt->width(), rt->height(), 1, 1, false});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraScratch_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, rt->width(), rt->height(), 0, 0, rt->width(), rt->height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::BeginFrame(int width, int height, float renderScale) {
+    final_.Ensure(width, height);
+    if (renderScale < 0.999f) {
+        int sw = std::max(1, static_cast<int>(std::lround(width * renderScale)));
+        int sh = std::max(1, static_cast<int>(std::lround(height * renderScale)));
+        separateScene_ = scene3d_.Ensure(sw, sh);
+    } else {
+        scene3d_.Free();
+        separateScene_ = false;
+    }
+}
+
+CameraTarget GlDevice::screenTarget() const {
+    const FrameTarget& t = separateScene_ ? scene3d_ : final_;
+    CameraTarget c;
+    c.framebuffer = t.framebuffer;
+    c.width = t.width;
+    c.height = t.height;
+    c.scaleX = static_cast<float>(t.width) / static_cast<float>(std::max(1, Screen::width()));
+    c.scaleY = static_cast<float>(t.height) / static_cast<float>(std::max(1, Screen::height()));
+    c.isScreen = true;
+    return c;
+}
+
+void GlDevice::ResolveScene() {
+    if (!separateScene_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene3d_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, scene3d_.width, scene3d_.height, 0, 0, final_.width, final_.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::Present(int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::ReadFinal(Texture& out) {
+    if (!final_.framebuffer) {
+        out.Resize(Screen::width(), Screen::height());
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(final_.width) * final_.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, final_.width, final_.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.SetPixels(final_.width, final_.height, std::move(pixels));
+}
+
+}  // namespace engine::render

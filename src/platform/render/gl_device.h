@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/graphics_device.h"
+#include "platform/render/gl_targets.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/programs.h"
+#include "platform/render/scene_renderer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::render {
+
+// The OpenGL side of the neutral graphics layer: it owns the GPU copies of textures and meshes,
+// the frame targets and the programs, runs immediate-mode drawing against real framebuffers and
+// draws cameras through the scene renderer. Needs the window's context current.
+class GlDevice final : public GraphicsDevice {
+public:
+    GlDevice();
+    ~GlDevice() override;
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+    bool ok() const { return ok_; }
+
+    // --- GraphicsDevice ---
+    void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color) override;
+    void Draw(const ImmediateDraw& draw) override;
+    void ReadPixels(RenderTexture* source, Rect area, Texture& out) override;
+    void RenderCamera(Camera& camera) override;
+    void ReleaseTexture(uint64_t id) override { cache_.ReleaseTexture(id); }
+    void ReleaseMesh(uint64_t id) override { cache_.ReleaseMesh(id); }
+    Vec2 ScreenSize() const override;
+
+    // --- Frames ---
+    // Sizes the frame targets for a drawing area of width x height at the given 3D scale.
+    void BeginFrame(int width, int height, float renderScale);
+    // Where screen cameras draw.
+    CameraTarget screenTarget() const;
+    // Scales the 3D picture up into the final picture when it was drawn smaller.
+    void ResolveScene();
+    // The final picture (3D plus UI) of the current frame.
+    const FrameTarget& finalTarget() const { return final_; }
+    // Copies the final picture to the window.
+    void Present(int windowWidth, int windowHeight);
+    // RGBA rows of the final picture, bottom row first.
+    void ReadFinal(Texture& out);
+
+    GpuCache& cache() { return cache_; }
+    Programs& programs() { return programs_; }
+    VertexStream& stream() { return stream_; }
+    SceneRenderer& scene() { return scene_; }
+    // The context is already gone: drop every GL name without deleting.
+    void Abandon();
+
+private:
+    GLuint FramebufferOf(RenderTexture* target, int& width, int& height);
+
+    bool ok_ = false;
+    GpuCache cache_;
+    Programs programs_;
+    VertexStream stream_;
+    SceneRenderer scene_;
+    FrameTarget final_;
+    FrameTarget scene3d_;        // used only when the 3D scale is below 1
+    FrameTarget cameraScratch_;  // depth for cameras that draw into depthless textures
+    bool separateScene_ = false;
+    std::vector<MeshVertex> scratch_;
+};
+
+}  // namespace engine::render

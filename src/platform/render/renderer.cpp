@@ -1,0 +1,214 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/immediate.h"
+#include "platform/graphics/quality_settings.h"
+#include "platform/graphics/texture.h"
+#include "platform/render/gl_device.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/render/window.h"
+
+namespace engine {
+
+Renderer::Renderer(Engine& engine, Window& window)
+    : engine_(engine), window_(window), windowAlive_(window.aliveToken()) {
+    window_.MakeCurrent();
+    device_ = std::make_unique<render::GlDevice>();
+    ui_ = std::make_unique<render::UiRenderer>(device_->cache(), device_->programs().sprite,
+                                               device_->stream());
+    device_->scene().SetWorldTextHook([this](Camera& camera, const Mat4& viewProj, int height) {
+        ui_->DrawTextMeshes(engine_, camera, viewProj, height);
+    });
+    GraphicsDevice::SetCurrent(device_.get());
+    const int stored =
+        engine_.prefs().GetInt(QualitySettings::kPrefsKey, QualitySettings::kDefaultLevel);
+    if (stored < 0 || stored >= QualitySettings::kLevelCount)
+        LogWarning("Stored graphics quality " + std::to_string(stored) +
+                   " does not exist, drawing at level " +
+                   std::to_string(QualitySettings::GetQualityLevel(engine_)));
+    UpdateScreenSize();
+}
+
+Renderer::~Renderer() {
+    if (&GraphicsDevice::Current() == device_.get()) GraphicsDevice::SetCurrent(nullptr);
+    GL::ResetState();
+    if (windowAlive_.expired() || !*windowAlive_.lock()) {
+        // The context went with the window: nothing left to delete.
+        ui_->Abandon();
+        device_->Abandon();
+    } else {
+        window_.MakeCurrent();
+    }
+    ui_.reset();
+    device_.reset();
+}
+
+Renderer* Renderer::Install(Engine& engine, Window& window) {
+    auto& r = engine.AddModule<Renderer>(engine, window);
+    if (!r.ok()) {
+        LogError("The renderer could not build its shaders; nothing will be drawn");
+        return nullptr;
+    }
+    return &r;
+}
+
+bool Renderer::ok() const {
+    return device_ && device_->ok();
+}
+
+void Renderer::UpdateScreenSize() {
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    Screen::SetSize(w, h);
+    engine_.input().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+void Renderer::OnFrameBegin() {
+    UpdateScreenSize();
+}
+
+void Renderer::OnSceneUnloading() {
+    // Immediate-mode state must not point at the old scene's materials or targets.
+    GL::ResetState();
+    RenderTexture::SetActive(nullptr);
+}
+
+void Renderer::OnFrameEnd() {
+    const Input& in = engine_.input();
+    if (in.GetKeyDown(Key::F3)) overlay_ = !overlay_;
+
+    auto now = std::chrono::steady_clock::now();
+    if (haveLastFrame_) {
+        double dt = std::chrono::duration<double>(now - lastFrame_).count();
+        windowSeconds_ += dt;
+        ++framesInWindow_;
+        if (windowSeconds_ >= 0.5) {
+            fps_ = static_cast<float>(framesInWindow_ / windowSeconds_);
+            frameMs_ = static_cast<float>(windowSeconds_ * 1000.0 / framesInWindow_);
+            windowSeconds_ = 0;
+            framesInWindow_ = 0;
+        }
+    }
+    lastFrame_ = now;
+    haveLastFrame_ = true;
+
+    RenderFrame();
+    if (in.GetKeyDown(Key::F12)) TakeScreenshot();
+    Present();
+}
+
+void Renderer::RenderFrame() {
+    window_.MakeCurrent();
+    UpdateScreenSize();
+    const int w = Screen::width(), h = Screen::height();
+    const QualityLevel& quality = QualitySettings::Current(engine_);
+    device_->BeginFrame(w, h, quality.renderScale);
+    const render::FrameTarget& final = device_->finalTarget();
+    render::SceneRenderer& scene = device_->scene();
+    scene.ResetStats();
+
+    // Cameras that draw into textures come first so that screen cameras can show their output.
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::live().items())
+        if (&c->engine() == &engine_) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    const render::CameraTarget screen = device_->screenTarget();
+    // Black behind everything, unless the first screen camera clears the whole screen anyway.
+    bool coveredByCamera = false;
+    for (Camera* c : cameras) {
+        if (c->targetTexture) continue;
+        coveredByCamera = (c->clearFlags == CameraClearFlags::Skybox ||
+                           c->clearFlags == CameraClearFlags::SolidColor) &&
+                          c->rect == Rect(0, 0, 1, 1);
+        break;
+    }
+    if (!coveredByCamera || !ok()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (ok()) {
+        scene.Prepare(engine_);
+        for (Camera* c : cameras) {
+            if (c->targetTexture)
+                device_->RenderCamera(*c);
+            else
+                scene.Render(*c, screen);
+        }
+    }
+    device_->ResolveScene();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, final.framebuffer);
+    if (ok()) ui_->DrawCanvases(engine_, w, h);
+    if (overlay_ && ok()) DrawOverlay(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastStats_ = scene.stats();
+    // One line for the first driver error, so a broken frame is not silent.
+    if (GLenum err = glGetError(); err != GL_NO_ERROR && !warnedGlError_) {
+        warnedGlError_ = true;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", err);
+        LogWarning(std::string("OpenGL reported error ") + code + " while drawing a frame");
+    }
+}
+
+void Renderer::Present() {
+    window_.MakeCurrent();
+    device_->Present(window_.drawableWidth(), window_.drawableHeight());
+    window_.SwapBuffers();
+}
+
+void Renderer::DrawOverlay(int width, int height) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%.0f fps  %.2f ms  |  %d draws  %d batches  %d loose  q%d",
+                  static_cast<double>(fps_), static_cast<double>(frameMs_), lastStats_.drawCalls,
+                  lastStats_.batches, lastStats_.looseObjects,
+                  QualitySettings::GetQualityLevel(engine_));
+    const float size = std::max(14.0f, height / 45.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, device_->finalTarget().framebuffer);
+    ui_->DrawOverlayText(line, {size * 0.6f, size * 0.6f}, size, Color{1, 1, 1, 1},
+                         Color{0, 0, 0, 0.55f}, width, height);
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels() {
+    auto out = std::make_shared<Texture>();
+    window_.MakeCurrent();
+    device_->ReadFinal(*out);
+    return out;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path) {
+    auto picture = ReadPixels();
+    return render::WritePng(*picture, path);
+}
+
+void Renderer::TakeScreenshot() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &tm);
+    std::filesystem::path path = engine_.app().persistentDataPath / name;
+    // Two shots in one second keep both.
+    for (int i = 2; std::filesystem::exists(path) && i < 100; ++i)
+        path = engine_.app().persistentDataPath /
+               (std::string(name, std::strlen(name) - 4) + "-" + std::to_string(i) + ".png");
+    if (SaveScreenshot(path)) LogInfo("Screenshot saved to " + path.string());
+}
+
+}  // namespace engine

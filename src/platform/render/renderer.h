@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/engine_module.h"
+#include "platform/render/scene_renderer.h"
+
+namespace engine {
+
+class Engine;
+class Texture;
+class Window;
+
+namespace render {
+class GlDevice;
+class UiRenderer;
+}  // namespace render
+
+// Draws the engine's frames into a window: at the end of every frame, each live camera (those
+// with a target texture first, then the screen cameras, each group by depth), then every canvas
+// and the 3D text, then the F3 overlay, and shows the result. Also serves as the graphics device
+// of the neutral graphics layer (immediate-mode drawing into render textures, read-backs,
+// Camera::Render) while it lives.
+//
+// F12 saves a screenshot PNG into the data folder; F3 shows frames per second and frame time.
+// The window must outlive the renderer (create it before the engine).
+class Renderer : public EngineModule {
+public:
+    Renderer(Engine& engine, Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Installs a renderer for `window` into the engine; null (after an error line) when the
+    // window's OpenGL context cannot run the renderer's shaders.
+    static Renderer* Install(Engine& engine, Window& window);
+
+    // False when the shaders could not be built; frames are then only cleared.
+    bool ok() const;
+
+    void OnFrameBegin() override;
+    void OnFrameEnd() override;
+    void OnSceneUnloading() override;
+
+    // Draws a frame now without input handling or presenting (OnFrameEnd does this, then shows
+    // it); tests and benchmarks can call it directly.
+    void RenderFrame();
+    // Shows the last frame in the window.
+    void Present();
+
+    // The last frame as RGBA pixels, bottom row first.
+    std::shared_ptr<Texture> ReadPixels();
+    // Writes the last frame as a PNG (folders are created); false after an error line.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    bool overlayVisible() const { return overlay_; }
+    void SetOverlayVisible(bool visible) { overlay_ = visible; }
+    // Smoothed over about half a second of frames.
+    float framesPerSecond() const { return fps_; }
+    float frameMilliseconds() const { return frameMs_; }
+    const render::FrameStats& stats() const { return lastStats_; }
+
+private:
+    void UpdateScreenSize();
+    void DrawOverlay(int width, int height);
+    void TakeScreenshot();
+
+    Engine& engine_;
+    Window& window_;
+    std::weak_ptr<bool> windowAlive_;
+    std::unique_ptr<render::GlDevice> device_;
+    std::unique_ptr<render::UiRenderer> ui_;
+    bool overlay_ = false;
+    bool warnedGlError_ = false;
+    float fps_ = 0, frameMs_ = 0;
+    int framesInWindow_ = 0;
+    double windowSeconds_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    bool haveLastFrame_ = false;
+    render::FrameStats lastStats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+// GLSL 3.30 sources of the renderer's programs.
+namespace engine::render::shaders {
+
+// Lit and unlit meshes: per-instance model matrix in slots 4..7.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Depth only, for the sun's shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// The sky: one triangle over the whole view at the far plane.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// 2D and immediate-mode drawing, particles and skid marks: position, uv, colour.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+// uMode values of the sprite program.
+enum SpriteMode {
+    kSpriteTextured = 0,  // colour times texture
+    kSpriteFont = 1,      // colour, alpha from the red channel of the glyph atlas
+    kSpriteSoftHole = 2,  // alpha of a soft round hole over the quad's texture coordinates
+    kSpriteSoftDot = 3,   // colour with a soft round falloff (particles)
+};
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/render/gpu_cache.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class Engine;
+class Image;
+class RawImage;
+class Text;
+struct UiDrawItem;
+}  // namespace engine
+
+namespace engine::render {
+
+class Font;
+class GlProgram;
+class GpuCache;
+class VertexStream;
+
+// Draws every root canvas of an engine over the frame, in the UI's draw order: images (with their
+// fill), raw images, texts, and a bright frame around the selected widget so that keyboard and
+// gamepad players see where they are. Also draws the scene's 3D text for a camera.
+class UiRenderer {
+public:
+    UiRenderer(GpuCache& cache, GlProgram& sprite, VertexStream& stream);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Into the bound framebuffer of width x height pixels.
+    void DrawCanvases(Engine& engine, int width, int height);
+    void DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4& viewProj,
+                        int targetHeight);
+    // A line of plain text at a pixel position (top-left of the text), for the debug overlay.
+    void DrawOverlayText(const std::string& text, Vec2 topLeft, float pixelSize, Color color,
+                         Color background, int width, int height);
+    bool hasFont() const { return regular_ != nullptr; }
+    void Abandon();
+
+private:
+    Font* FontFor(bool bold);
+    void Flush();
+    void Queue(GLuint texture, int mode, const std::vector<MeshVertex>& vertices);
+    void AddQuad(const Mat4& m, float x0, float y0, float x1, float y1, float u0, float v0,
+                 float u1, float v1, Color c, std::vector<MeshVertex>& out) const;
+    void DrawImage(const Image& image, const UiDrawItem& item);
+    void DrawRawImage(const RawImage& image, const UiDrawItem& item);
+    void DrawText(const Text& text, const UiDrawItem& item);
+    void DrawSelection(Engine& engine, const Canvas& canvas, Vec2 screen);
+
+    GpuCache& cache_;
+    GlProgram& sprite_;
+    VertexStream& stream_;
+    std::unique_ptr<Font> regular_, bold_;
+    bool triedBold_ = false;
+    // The batch being gathered: consecutive quads with one texture and mode draw at once.
+    GLuint batchTexture_ = 0;
+    int batchMode_ = 0;
+    std::vector<MeshVertex> batch_;
+    std::vector<MeshVertex> scratch_;
+};
+
+}  // namespace engine::render

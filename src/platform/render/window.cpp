@@ -1,0 +1,129 @@
+#include "platform/render/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/engine/log.h"
+#include "platform/graphics/graphics_device.h"
+
+namespace engine {
+
+namespace {
+
+bool InitVideo(bool offscreen) {
+    if (offscreen) {
+        // Must win over a SDL_VIDEODRIVER left in the environment.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogError(std::string("Could not start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (offscreen && (!driver || std::string(driver) != "offscreen")) {
+        LogError(std::string("Offscreen video driver not available, got ") +
+                 (driver ? driver : "none"));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    if (!InitVideo(options.offscreen)) return nullptr;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!options.offscreen) flags |= SDL_WINDOW_SHOWN;
+    int w = std::max(64, options.width), h = std::max(64, options.height);
+
+    std::unique_ptr<Window> win(new Window());
+    win->offscreen_ = options.offscreen;
+    win->fullscreen_ = options.fullscreen && !options.offscreen;
+    win->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win->window_) {
+        LogError(std::string("Could not create the window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    win->context_ = SDL_GL_CreateContext(win->window_);
+    if (!win->context_) {
+        LogError(std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
+        SDL_DestroyWindow(win->window_);
+        win->window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(win->window_, win->context_);
+    if (epoxy_gl_version() < 33) {
+        LogError("OpenGL 3.3 is needed, the driver offers " +
+                 std::to_string(epoxy_gl_version() / 10) + "." +
+                 std::to_string(epoxy_gl_version() % 10));
+        return nullptr;  // the destructor frees what was made
+    }
+    if (options.vsync && !options.offscreen) {
+        // Adaptive sync first, then plain vsync.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    win->rendererName_ = renderer ? renderer : "unknown";
+    Screen::SetSize(win->drawableWidth(), win->drawableHeight());
+    return win;
+}
+
+Window::~Window() {
+    *alive_ = false;
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (offscreen_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        LogWarning(std::string("Could not switch full screen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+}
+
+void Window::ToggleFullscreen() {
+    SetFullscreen(!fullscreen_);
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, w);
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return std::max(1, h);
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "platform/graphics/quality_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.inMemoryPreferences = true;
+    o.dataDir = "/nonexistent-sideslip-test-dir";
+    return o;
+}
+
+TEST(GraphicsQuality, NamesAreTheSixLevelsInOrder) {
+    const std::vector<std::string> expected = {"Very Low", "Low",       "Medium",
+                                               "High",     "Very High", "Ultra"};
+    EXPECT_EQ(engine::QualitySettings::names(), expected);
+}
+
+TEST(GraphicsQuality, SetStoresTheClampedLevelUnderItsKey) {
+    struct Case {
+        int asked, stored;
+        bool warns;
+    };
+    for (Case c : {Case{0, 0, false}, Case{3, 3, false}, Case{5, 5, false}, Case{-2, 0, true},
+                   Case{6, 5, true}, Case{1000, 5, true}}) {
+        SCOPED_TRACE(c.asked);
+        engine::Engine e(Options());
+        engine::LogCapture log;
+        engine::QualitySettings::SetQualityLevel(e, c.asked);
+        EXPECT_EQ(e.prefs().GetInt("KorvoGraphicsQuality", -1), c.stored);
+        EXPECT_EQ(engine::QualitySettings::GetQualityLevel(e), c.stored);
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), c.warns ? 1 : 0);
+    }
+}
+
+TEST(GraphicsQuality, ReadsTheStoredLevelAndSurvivesADamagedValue) {
+    engine::Engine e(Options());
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(e), engine::QualitySettings::kDefaultLevel);
+    e.prefs().SetInt("KorvoGraphicsQuality", 2);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(e), 2);
+    EXPECT_STREQ(engine::QualitySettings::Current(e).name, "Medium");
+    e.prefs().SetInt("KorvoGraphicsQuality", 77);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(e), 5);
+    e.prefs().SetString("KorvoGraphicsQuality", "High");
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(e), engine::QualitySettings::kDefaultLevel);
+}
+
+TEST(GraphicsQuality, HigherLevelsNeverDrawLess) {
+    for (int i = 1; i < engine::QualitySettings::kLevelCount; ++i) {
+        const auto& lo = engine::QualitySettings::Level(i - 1);
+        const auto& hi = engine::QualitySettings::Level(i);
+        EXPECT_GE(hi.renderScale, lo.renderScale);
+        EXPECT_GE(hi.drawDistance, lo.drawDistance);
+        EXPECT_GE(hi.shadowResolution, lo.shadowResolution);
+        EXPECT_TRUE(!lo.shadows || hi.shadows);
+    }
+    EXPECT_FALSE(engine::QualitySettings::Level(0).shadows);
+    EXPECT_TRUE(engine::QualitySettings::Level(5).shadows);
+}
+
+}  // namespace
