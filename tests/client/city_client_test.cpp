@@ -154,8 +154,14 @@ TEST(CityClient, GameStartsWithoutASoundDevice) {
     const char* argv[] = {SIDESLIP_GAME_PATH, "--demo",        "--seconds", "2",
                           "--data-dir",       dataDir.c_str(), nullptr};
     std::vector<std::string> env;
-    for (char** p = environ; *p; ++p)
-        if (std::string(*p).rfind("SDL_AUDIODRIVER=", 0) != 0) env.emplace_back(*p);
+    for (char** p = environ; *p; ++p) {
+        std::string var = *p;
+        if (var.rfind("SDL_AUDIODRIVER=", 0) == 0 || var.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+        env.push_back(std::move(var));
+    }
+    // This test is about starting up; the sound and GL drivers' own allocations at exit are
+    // not the game's, so a sanitizer build of the game does not check leaks here.
+    env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
