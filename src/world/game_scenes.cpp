@@ -4,6 +4,7 @@
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
 #include "frontend/sky_box_rotate.h"
+#include "platform/engine/log.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
@@ -113,7 +114,11 @@ std::vector<engine::SceneStep> CitySteps() {
         if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
 
         int index = e.prefs().GetInt(keys::kSelectedVehicle, 0);
-        if (index < 0 || index >= vehicle::VehicleManager::ModelCount()) index = 0;
+        if (index < 0 || index >= vehicle::VehicleManager::ModelCount()) {
+            engine::LogWarning("SelectedVexaVehicle holds " + std::to_string(index) +
+                               ", which is no car; driving the starting car instead");
+            index = 0;
+        }
         auto& vm = vehicle::VehicleManager::Get(e);
         vehicle::Car* car =
             vm.Spawn(index, layout->playerSpawn,

@@ -10,20 +10,33 @@ namespace engine {
 
 namespace {
 
+// SDL's video part and the GL driver stay loaded for the rest of the process once a window has
+// been made: unloading Mesa's driver leaves allocations behind that nothing can free, and tests
+// make many windows one after another. The video driver is chosen by the first window.
 bool InitVideo(bool offscreen) {
-    if (offscreen) {
-        // Must win over a SDL_VIDEODRIVER left in the environment.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogError(std::string("Could not start SDL video: ") + SDL_GetError());
-        return false;
+    static bool started = false;
+    if (!started) {
+        if (offscreen) {
+            // Must win over a SDL_VIDEODRIVER left in the environment.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            LogError(std::string("Could not start SDL video: ") + SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            LogError(std::string("Could not load the OpenGL library: ") + SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        started = true;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (offscreen && (!driver || std::string(driver) != "offscreen")) {
-        LogError(std::string("Offscreen video driver not available, got ") +
-                 (driver ? driver : "none"));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const bool isOffscreen = driver && std::string(driver) == "offscreen";
+    if (offscreen != isOffscreen) {
+        LogError(std::string("This process already draws with the ") + (driver ? driver : "no") +
+                 " video driver; a " + (offscreen ? "offscreen" : "visible") +
+                 " window cannot be made as well");
         return false;
     }
     return true;
@@ -54,7 +67,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
                                     SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win->window_) {
         LogError(std::string("Could not create the window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     win->context_ = SDL_GL_CreateContext(win->window_);
@@ -62,7 +74,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         LogError(std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
         SDL_DestroyWindow(win->window_);
         win->window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_MakeCurrent(win->window_, win->context_);
@@ -88,7 +99,6 @@ Window::~Window() {
     *alive_ = false;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::SetFullscreen(bool on) {

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "driving/drift_manager.h"
+#include "platform/engine/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
+#include "world/game_scenes.h"
+
+namespace {
+
+std::filesystem::path FreshFolder(const char* name) {
+    auto dir = std::filesystem::path(::testing::TempDir()) /
+               (std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+// A store file damaged on disk is kept aside, and the game still starts into the city with
+// fresh defaults: the starting car, a drift manager and a camera.
+TEST(CityStart, DamagedStoreIsMovedAsideAndTheCityStarts) {
+    auto dir = FreshFolder("sideslip-damaged-store");
+    {
+        std::ofstream f(dir / "preferences.sqlite", std::ios::binary);
+        f << "this is not a database, it is a crash victim";
+    }
+    engine::LogCapture log;
+    engine::SetLogEcho(false);
+    {
+        engine::HostOptions o;
+        o.dataDir = dir;
+        engine::HeadlessHost host(o);
+        EXPECT_GE(log.CountLevel(engine::LogLevel::Error), 1);
+        game::world::RegisterGameScenes(host.engine());
+        host.engine().prefs().SetInt("SelectedVexaVehicle", 3);
+        host.engine().scenes().LoadScene(game::world::kCityScene);
+        host.Step(30);
+        auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->modelIndex(), 3) << "the car stored under SelectedVexaVehicle";
+        EXPECT_TRUE(car->gameObject().CompareTag("Player"));
+        EXPECT_NE(host.engine().FindObjectOfType<game::DriftManager>(), nullptr);
+        EXPECT_NE(host.engine().Find("VexaCanvas"), nullptr);
+    }
+    engine::SetLogEcho(true);
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        aside += entry.path().filename().string().find("damaged") != std::string::npos;
+    EXPECT_GE(aside, 1) << "the damaged file is kept, never deleted";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CityStart, AnImpossibleCarIndexFallsBackToTheStartingCar) {
+    engine::LogCapture log;
+    engine::SetLogEcho(false);
+    engine::HostOptions o;
+    o.inMemoryPreferences = true;
+    engine::HeadlessHost host(o);
+    game::world::RegisterGameScenes(host.engine());
+    host.engine().prefs().SetInt("SelectedVexaVehicle", 42);
+    host.engine().scenes().LoadScene(game::world::kCityScene);
+    host.Step(2);
+    auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->modelIndex(), 0);
+    EXPECT_EQ(log.CountContaining("SelectedVexaVehicle holds 42"), 1);
+    engine::SetLogEcho(true);
+}
