@@ -38,10 +38,13 @@ test-asan: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nrbf_fuzz
-	mkdir -p $(FUZZ_DIR)/corpus
-	cp tests/data/nrbf/*.nrbf tests/data/nrbf/*.map $(FUZZ_DIR)/corpus/ 2>/dev/null || true
-	$(FUZZ_DIR)/nrbf_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -max_len=65536 \
-		$(FUZZ_DIR)/corpus
+	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
+	cp tests/data/nrbf/*.nrbf tests/data/nrbf/*.map $(FUZZ_DIR)/corpus/
+	@echo "Fuzzing the MS-NRBF reader for $(FUZZ_SECONDS) s (log: $(FUZZ_DIR)/fuzz.log)"
+	@$(FUZZ_DIR)/nrbf_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -max_len=65536 \
+		-timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus \
+		> $(FUZZ_DIR)/fuzz.log 2>&1 || { tail -n 60 $(FUZZ_DIR)/fuzz.log; exit 1; }
+	@grep -E "stat::number_of_executed_units|Done " $(FUZZ_DIR)/fuzz.log || true
 
 test: test-release test-asan fuzz
 	@echo "All test suites passed."
