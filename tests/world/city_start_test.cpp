@@ -73,3 +73,28 @@ TEST(CityStart, AnImpossibleCarIndexFallsBackToTheStartingCar) {
     EXPECT_EQ(log.CountContaining("SelectedVexaVehicle holds 42"), 1);
     engine::SetLogEcho(true);
 }
+
+// The title screen loads the city in the background: the car spawned by the new scene's build
+// must still be the player's car once the scene is switched in.
+TEST(CityStart, BackgroundLoadFromTheTitleScreenDrivesTheStoredCar) {
+    engine::SetLogEcho(false);
+    engine::HostOptions o;
+    o.inMemoryPreferences = true;
+    engine::HeadlessHost host(o);
+    game::world::RegisterGameScenes(host.engine());
+    host.engine().prefs().SetInt("SelectedVexaVehicle", 2);
+    host.engine().scenes().LoadScene(game::world::kTitleScene);
+    host.Step(2);
+    host.input().TapKey(engine::Key::Space, host.nextFrame());
+    for (int i = 0; i < 200 && host.engine().scenes().activeIndex() != game::world::kCityScene;
+         ++i)
+        host.Step(1);
+    ASSERT_EQ(host.engine().scenes().activeIndex(), game::world::kCityScene);
+    host.Step(5);
+    auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->modelIndex(), 2);
+    EXPECT_TRUE(car->engineRunning());
+    EXPECT_EQ(host.engine().Find("TitleCanvas"), nullptr);
+    engine::SetLogEcho(true);
+}

@@ -13,6 +13,7 @@ struct QualityLevel {
     float renderScale;  // the 3D scene is drawn at this fraction of the window size
     bool shadows;
     int shadowResolution;  // texels per side of the sun's shadow map
+    float shadowDistance;  // metres around the camera's focus that receive shadows
     float drawDistance;    // metres; farther geometry is not drawn
     int maxParticles;      // per particle system
 };

@@ -169,7 +169,8 @@ void Renderer::RenderFrame() {
 
 void Renderer::Present() {
     window_.MakeCurrent();
-    device_->Present(window_.drawableWidth(), window_.drawableHeight());
+    // Nobody sees an offscreen window; its frames are read from the frame target.
+    if (!window_.offscreen()) device_->Present(window_.drawableWidth(), window_.drawableHeight());
     window_.SwapBuffers();
 }
 

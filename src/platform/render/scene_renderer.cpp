@@ -33,11 +33,6 @@ Vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
 }
 
-// How far shadows reach around the camera's focus at each shadow-map size.
-float ShadowRadius(int resolution) {
-    return resolution >= 2048 ? 55.0f : 40.0f;
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(GpuCache& cache, Programs& programs, VertexStream& stream)
@@ -145,7 +140,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
     const bool shadows = quality.shadows && sun && sun->shadows && target.isScreen &&
                          !camera.orthographic && sun->shadowStrength > 0;
     if (shadows) {
-        const float radius = ShadowRadius(quality.shadowResolution);
+        const float radius = std::max(5.0f, quality.shadowDistance);
         Vec3 focus = eye + camera.transform().forward() * (radius * 0.6f);
         shadow_.Render(sun->direction(), focus, radius, quality.shadowResolution, batcher_, loose_,
                        camera.cullingMask, programs_.depth, cache_);

@@ -14,8 +14,7 @@ namespace {
 // been made: unloading Mesa's driver leaves allocations behind that nothing can free, and tests
 // make many windows one after another. The video driver is chosen by the first window.
 bool InitVideo(bool offscreen) {
-    static bool started = false;
-    if (!started) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (offscreen) {
             // Must win over a SDL_VIDEODRIVER left in the environment.
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -29,7 +28,6 @@ bool InitVideo(bool offscreen) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        started = true;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool isOffscreen = driver && std::string(driver) == "offscreen";

@@ -107,9 +107,15 @@ void VehicleManager::RefreshMobileControls() {
 }
 
 void VehicleManager::OnSceneUnloading() {
-    registered_.reset();
-    active_.reset();
-    mobileControls_.reset();
+    // Forget only what belongs to the scene going away. A scene loaded in the background has
+    // already spawned and registered its car by now (it is still dormant), and a car kept
+    // across loads stays registered.
+    auto leaving = [](engine::Component* c) {
+        return c && !c->gameObject().dormant() && !c->gameObject().persistent();
+    };
+    if (leaving(registered_.get())) registered_.reset();
+    if (leaving(active_.get())) active_.reset();
+    if (leaving(mobileControls_.get())) mobileControls_.reset();
 }
 
 }  // namespace vehicle

@@ -56,6 +56,7 @@ TEST(GraphicsQuality, HigherLevelsNeverDrawLess) {
         EXPECT_GE(hi.renderScale, lo.renderScale);
         EXPECT_GE(hi.drawDistance, lo.drawDistance);
         EXPECT_GE(hi.shadowResolution, lo.shadowResolution);
+        EXPECT_GE(hi.shadowDistance, lo.shadowDistance);
         EXPECT_TRUE(!lo.shadows || hi.shadows);
     }
     EXPECT_FALSE(engine::QualitySettings::Level(0).shadows);
