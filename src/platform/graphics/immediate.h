@@ -50,7 +50,8 @@ public:
     static Mat4 modelview();
     static Mat4 projection();
 
-    // The material of the following drawing; null draws unlit vertex colours.
+    // The material of the following drawing; null draws unlit vertex colours. With a material its
+    // shader, "_Color" and "_MainTex" apply and GL::Color is not used.
     static void SetMaterial(const Material* material);
     static void Begin(PrimitiveKind mode);
     static void Color(engine::Color c);

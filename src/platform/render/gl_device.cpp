@@ -163,6 +163,11 @@ void GlDevice::ReadPixels(RenderTexture* source, Rect area, Texture& out) {
 void GlDevice::RenderCamera(Camera& camera) {
     if (!ok_) return;
     scene_.Prepare(camera.engine());
+    RenderPreparedCamera(camera);
+}
+
+void GlDevice::RenderPreparedCamera(Camera& camera) {
+    if (!ok_) return;
     RenderTexture* rt = camera.targetTexture.get();
     if (!rt) {
         scene_.Render(camera, screenTarget());

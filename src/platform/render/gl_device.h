@@ -31,6 +31,8 @@ public:
     void Draw(const ImmediateDraw& draw) override;
     void ReadPixels(RenderTexture* source, Rect area, Texture& out) override;
     void RenderCamera(Camera& camera) override;
+    // The same without following the scene first (the frame loop has just done that).
+    void RenderPreparedCamera(Camera& camera);
     void ReleaseTexture(uint64_t id) override { cache_.ReleaseTexture(id); }
     void ReleaseMesh(uint64_t id) override { cache_.ReleaseMesh(id); }
     Vec2 ScreenSize() const override;

@@ -144,12 +144,7 @@ void Renderer::RenderFrame() {
     }
     if (ok()) {
         scene.Prepare(engine_);
-        for (Camera* c : cameras) {
-            if (c->targetTexture)
-                device_->RenderCamera(*c);
-            else
-                scene.Render(*c, screen);
-        }
+        for (Camera* c : cameras) device_->RenderPreparedCamera(*c);
     }
     device_->ResolveScene();
 

@@ -203,7 +203,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    stats_.batches += static_cast<int>(batcher_.batches().size());
+    stats_.batches += static_cast<int>(opaqueBatches_.size());
     stats_.mergedObjects = static_cast<int>(batcher_.mergedCount());
     stats_.looseObjects = static_cast<int>(loose_.size());
 }

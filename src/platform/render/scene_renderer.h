@@ -37,7 +37,7 @@ struct CameraTarget {
 
 struct FrameStats {
     int drawCalls = 0;
-    int batches = 0;
+    int batches = 0;  // merged batches drawn
     int looseObjects = 0;
     int mergedObjects = 0;
     int triangles = 0;
