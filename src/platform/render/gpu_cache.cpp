@@ -22,18 +22,7 @@ void GpuGeometry::Free() {
     indexCount = 0;
 }
 
-void UploadGeometry(GpuGeometry& g, const std::vector<MeshVertex>& vertices,
-                    const std::vector<uint32_t>& indices, GLuint instanceBuffer) {
-    if (!g.vao) glGenVertexArrays(1, &g.vao);
-    if (!g.vbo) glGenBuffers(1, &g.vbo);
-    if (!g.ibo) glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
-                 indices.data(), GL_STATIC_DRAW);
+void BindMeshVertexAttributes() {
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(kAttrPosition);
     glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
@@ -47,6 +36,21 @@ void UploadGeometry(GpuGeometry& g, const std::vector<MeshVertex>& vertices,
     glEnableVertexAttribArray(kAttrColor);
     glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+}
+
+void UploadGeometry(GpuGeometry& g, const std::vector<MeshVertex>& vertices,
+                    const std::vector<uint32_t>& indices, GLuint instanceBuffer) {
+    if (!g.vao) glGenVertexArrays(1, &g.vao);
+    if (!g.vbo) glGenBuffers(1, &g.vbo);
+    if (!g.ibo) glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    BindMeshVertexAttributes();
     for (GLuint i = 0; i < 4; ++i) {
         if (instanceBuffer) {
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

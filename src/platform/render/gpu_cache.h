@@ -33,6 +33,9 @@ enum AttributeSlot : GLuint {
     kAttrModel = 4,  // a mat4 per instance: slots 4..7
 };
 
+// Points the bound vertex array's attributes at MeshVertex fields in the bound array buffer.
+void BindMeshVertexAttributes();
+
 // A vertex array with its buffers.
 struct GpuGeometry {
     GLuint vao = 0, vbo = 0, ibo = 0;

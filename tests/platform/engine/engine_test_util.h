@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "test_support.h"
 
 namespace enginetest {
 
@@ -26,10 +27,7 @@ private:
 };
 
 inline engine::EngineOptions TestOptions() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+    return testsupport::InMemoryOptions();
 }
 
 }  // namespace enginetest

@@ -5,14 +5,12 @@
 #include "platform/engine/engine.h"
 #include "platform/graphics/graphics_device.h"
 #include "platform/graphics/texture.h"
+#include "test_support.h"
 
 namespace {
 
-engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+inline engine::EngineOptions Options() {
+    return testsupport::InMemoryOptions();
 }
 
 void ExpectNear(engine::Vec3 a, engine::Vec3 b, float tol) {

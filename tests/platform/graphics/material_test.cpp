@@ -6,14 +6,12 @@
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/graphics/texture.h"
+#include "test_support.h"
 
 namespace {
 
-engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+inline engine::EngineOptions Options() {
+    return testsupport::InMemoryOptions();
 }
 
 TEST(Material, CopiesAreIndependent) {

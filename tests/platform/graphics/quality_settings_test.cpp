@@ -4,14 +4,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "test_support.h"
 
 namespace {
 
-engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+inline engine::EngineOptions Options() {
+    return testsupport::InMemoryOptions();
 }
 
 TEST(GraphicsQuality, NamesAreTheSixLevelsInOrder) {

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "test_support.h"
 
 namespace {
 
-engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+inline engine::EngineOptions Options() {
+    return testsupport::InMemoryOptions();
 }
 
 TEST(Skidmarks, SectionsChainIntoAStripAcrossTheDirectionOfTravel) {

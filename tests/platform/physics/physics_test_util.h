@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics.h"
+#include "test_support.h"
 
 namespace physicstest {
 
@@ -47,10 +48,7 @@ private:
 };
 
 inline engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+    return testsupport::InMemoryOptions();
 }
 
 class PhysicsTest : public ::testing::Test {

@@ -8,14 +8,12 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "test_support.h"
 
 namespace vehicletest {
 
 inline engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.inMemoryPreferences = true;
-    o.dataDir = "/nonexistent-sideslip-test-dir";
-    return o;
+    return testsupport::InMemoryOptions();
 }
 
 // An engine with physics and a big flat road: a static box whose top is at y = 0.
