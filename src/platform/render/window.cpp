@@ -31,6 +31,11 @@ bool InitVideo(bool offscreen) {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool isOffscreen = driver && std::string(driver) == "offscreen";
+    if (!offscreen && isOffscreen) {
+        // SDL falls back to its offscreen driver when there is no display at all.
+        LogWarning("No display is available: SDL could only start its offscreen video driver");
+        return false;
+    }
     if (offscreen != isOffscreen) {
         LogError(std::string("This process already draws with the ") + (driver ? driver : "no") +
                  " video driver; a " + (offscreen ? "offscreen" : "visible") +
