@@ -47,11 +47,11 @@ int RunDemo(const LaunchOptions& options) {
 
     // A loop around the first race plaza, where there is room to slide at every corner.
     const auto& plaza = game::world::KeySpots()[0].position;
-    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 17), 75);
+    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
     e.SetInputSource(&pilot);
     if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) {
         car->rigidbody().SetVelocity({0, 0, 0});
-        car->transform().SetPositionAndRotation({plaza.x - 17, plaza.y + 0.3f, plaza.z - 10},
+        car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
                                                 engine::Quat::Euler(0, 0, 0));
     }
 
@@ -68,11 +68,14 @@ int RunDemo(const LaunchOptions& options) {
             renderer->SaveScreenshot(options.shotsDir / name);
         }
     }
+    // Let go of the controls so the last slide ends and is banked before the total is shown.
+    e.SetInputSource(&host.input());
     auto* drift = e.FindObjectOfType<game::DriftManager>();
+    for (int i = 0; drift && i < 60 * 6 && (drift->isDrifting || !drift->saved); ++i)
+        e.Step(kFrame);
     float total = drift ? drift->totalDriftScore : 0;
     std::printf("Banked drift total: %d\n", static_cast<int>(std::floor(total)));
     if (!options.shotsDir.empty() && shot > 0)
         std::printf("Wrote %d screenshots to %s\n", shot, options.shotsDir.c_str());
-    e.SetInputSource(nullptr);
     return 0;
 }

@@ -216,7 +216,9 @@ std::shared_ptr<MapData> SaveSystem::LoadFile(std::string_view filename) {
     if (!DataFolder()) return nullptr;
     const fs::path path = GetSavePath(filename);
     std::error_code ec;
-    if (!fs::exists(path, ec)) return nullptr;
+    // A folder (or anything else that is not a file) under a save's name is no save, just as
+    // DoesFileExist says; opening a pipe there would also stall the start of the level.
+    if (!fs::is_regular_file(path, ec)) return nullptr;
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadAll(path, bytes, error)) {

@@ -53,6 +53,19 @@ void Autopilot::Poll(engine::Input& input, unsigned long long) {
     steer = std::clamp(steer + slide * 0.6f, -1.0f, 1.0f);
 
     float speed = car->speed();
+    // Stuck against a wall: back out with the wheel turned the other way, then carry on.
+    slowFrames_ = speed < 4.0f ? slowFrames_ + 1 : 0;
+    if (slowFrames_ > 90 && reverseFrames_ == 0) {
+        reverseFrames_ = 70;
+        slowFrames_ = 0;
+    }
+    if (reverseFrames_ > 0) {
+        --reverseFrames_;
+        pad.leftStick = {-steer, 0};
+        pad.leftTrigger = 1.0f;
+        input.SetGamepad(pad, 1);
+        return;
+    }
     float wanted = std::fabs(angle) > 1.2f ? cruiseKmh_ * 0.5f : cruiseKmh_;
     pad.leftStick = {steer, 0};
     pad.rightTrigger = speed < wanted ? 1.0f : 0.2f;

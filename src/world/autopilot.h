@@ -31,6 +31,8 @@ private:
     size_t next_ = 0;
     int laps_ = 0;
     int handbrakeFrames_ = 0;
+    int slowFrames_ = 0;     // frames spent nearly still while trying to drive
+    int reverseFrames_ = 0;  // backing out after getting stuck against something
 };
 
 }  // namespace game::world

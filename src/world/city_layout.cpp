@@ -109,19 +109,11 @@ void AddBorderWalls(CityLayout& city) {
                            "Wall_East"});
 }
 
-// Low barriers at the edge of each plaza, away from the centre, so there is something to
-// scrape while drifting around it.
-void AddPlazaFurniture(CityLayout& city) {
-    int i = 0;
+// A painted ring of marks in each plaza to drift around. The plazas stay free of anything solid
+// so a slide can run wide.
+void AddPlazaMarkings(CityLayout& city) {
     for (const auto& s : city.openSpots) {
-        float r = s.radius - 4.0f;
-        if (r < 12.0f) continue;
-        city.pieces.push_back({PieceKind::Wall,
-                               {s.position.x + r, 0.5f, s.position.z},
-                               {1, 1, 8},
-                               kWallColor,
-                               "Barrier_" + std::to_string(i++)});
-        // A painted circle of marks to drift around.
+        if (s.radius < 20.0f) continue;
         for (int k = 0; k < 12; ++k) {
             float a = static_cast<float>(k) * engine::kPi / 6.0f;
             city.pieces.push_back(
@@ -131,6 +123,24 @@ void AddPlazaFurniture(CityLayout& city) {
                  kPaint,
                  "Mark_" + s.name + "_" + std::to_string(k)});
         }
+    }
+}
+
+// Jersey barriers along the inside of the city's edge: something to scrape while sliding.
+void AddEdgeBarriers(CityLayout& city) {
+    const auto& b = city.bounds;
+    int i = 0;
+    for (float x = b.minX + 40; x < b.maxX - 40; x += 90) {
+        city.pieces.push_back({PieceKind::Wall,
+                               {x, 0.5f, b.maxZ - 3},
+                               {24, 1, 0.8f},
+                               kWallColor,
+                               "Barrier_" + std::to_string(i++)});
+        city.pieces.push_back({PieceKind::Wall,
+                               {x, 0.5f, b.minZ + 3},
+                               {24, 1, 0.8f},
+                               kWallColor,
+                               "Barrier_" + std::to_string(i++)});
     }
 }
 
@@ -172,7 +182,8 @@ CityLayout BuildCityLayout() {
     };
     for (const auto& d : districts) AddDistrict(city, d);
     AddBorderWalls(city);
-    AddPlazaFurniture(city);
+    AddPlazaMarkings(city);
+    AddEdgeBarriers(city);
     return city;
 }
 

@@ -67,9 +67,9 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     vehicle::Car* car = manager.registeredPlayer();
     ASSERT_NE(car, nullptr);
     const auto plaza = game::world::KeySpots()[0].position;
-    car->transform().SetPositionAndRotation({plaza.x - 17, plaza.y + 0.3f, plaza.z - 10},
+    car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
                                             engine::Quat::Identity());
-    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 17), 75);
+    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
     e.SetInputSource(&pilot);
     auto* drift = e.FindObjectOfType<game::DriftManager>();
     ASSERT_NE(drift, nullptr);

@@ -101,6 +101,9 @@ TEST_F(MapSave, SaveNamesAreFoundInAFolderOfMixedFiles) {
     EXPECT_TRUE(SaveSystem::DoesFileExist("a"));
     EXPECT_FALSE(SaveSystem::DoesFileExist("x.y"));     // not a valid name
     EXPECT_FALSE(SaveSystem::DoesFileExist("folder"));  // not a file
+    engine::LogCapture log;
+    EXPECT_EQ(SaveSystem::LoadFile("folder"), nullptr);  // no save there, nothing to report
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 TEST_F(MapSave, DamagedFileIsReportedKeptAndReplacedByANewMap) {
