@@ -57,8 +57,6 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     engine::SetLogEcho(false);
     engine::HeadlessHost host(QuietHost());
     engine::Engine& e = host.engine();
-    engine::Renderer* renderer = engine::Renderer::Install(e, *window);
-    ASSERT_NE(renderer, nullptr);
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
@@ -76,7 +74,10 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     for (int i = 0; i < 60 * 40 && drift->totalDriftScore < 50; ++i) host.Step(1);
     ASSERT_GT(drift->totalDriftScore, 50) << "the autopilot drifts and banks a score";
     e.SetInputSource(&host.input());
-    host.Step(1);
+    // The renderer joins only now: drawing every frame of the drive would only slow the test.
+    engine::Renderer* renderer = engine::Renderer::Install(e, *window);
+    ASSERT_NE(renderer, nullptr);
+    host.Step(2);
 
     auto frame = renderer->ReadPixels();
     ASSERT_TRUE(frame);
@@ -89,6 +90,15 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     int roadHits = 0;
     for (int x : {8, w / 8, w - w / 8, w - 8}) roadHits += Asphalt(frame->GetPixel(x, h / 3));
     EXPECT_GE(roadHits, 2) << "road on the ground plane";
+
+    // The car: the middle of the lower half is neither road nor sky.
+    int carPixels = 0;
+    for (int y = h / 5; y < h * 9 / 20; ++y)
+        for (int x = w * 2 / 5; x < w * 3 / 5; ++x) {
+            engine::Color c = frame->GetPixel(x, y);
+            carPixels += !Asphalt(c) && !Bluish(c);
+        }
+    EXPECT_GT(carPixels, 200) << "the chase camera shows the car";
 
     // The drift total: white text pixels inside its rectangle.
     ASSERT_FALSE(drift->totalDriftScoreText->text.empty());

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/number_format.h"
 #include "core/preference_keys.h"
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -37,7 +40,8 @@ class DriftFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    void Build(DriftMode mode) {
+    // `configure` sets scene values before the first frame.
+    void Build(DriftMode mode, const std::function<void(DriftManager&)>& configure = {}) {
         feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
         auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
         canvas.AddComponent<engine::Canvas>();
@@ -45,6 +49,7 @@ protected:
             engine::Engine::AwakeBatch batch(e);
             drift = &game::BuildDriftHud(e, canvas);
             drift->driftMode = mode;
+            if (configure) configure(*drift);
         }
         feed->manager = drift;
         e.Step(kFrame);
@@ -212,8 +217,15 @@ TEST_F(DriftFixture, HeatGaugeStepsByOneAndColoursByLevel) {
     };
     const engine::Color red{1, 0, 0, 1}, yellow{1, 0.92156863f, 0.015686275f, 1}, green{0, 1, 0, 1};
     const Level levels[] = {
-        {280, red, false, true},   {250, yellow, true, true}, {250, yellow, false, false},
-        {100, green, true, false}, {300, red, false, true},
+        {280, red, false, true},
+        {250, yellow, true, true},
+        {250, yellow, false, false},
+        {100, green, true, false},
+        {300, red, false, true},
+        // Exactly 90 and exactly 70 are not above their level.
+        {270, yellow, false, false},
+        {270, yellow, true, true},
+        {210, green, true, false},
     };
     drift->isDrifting = false;
     feed->manager = nullptr;  // hold the gauge still: no feed, no drift
@@ -239,4 +251,70 @@ TEST_F(DriftFixture, DelayGaugeNeverEmptiesAtSpeedZero) {
     EXPECT_FLOAT_EQ(drift->driftScore, 0);
     Coast(70);
     EXPECT_FALSE(drift->delaySliderImage->gameObject().activeSelf());
+}
+
+TEST_F(DriftFixture, RoadCheckCountsOnlyOverRoadAndKeepsItsResultOnAMiss) {
+    engine::InstallPhysics(e);
+    auto ground = [&](const char* name, const char* tag, engine::Vec3 at) {
+        auto& o = e.CreateObject(name);
+        o.tag = tag;
+        o.transform().SetPosition(at);
+        o.AddComponent<engine::BoxCollider>().SetSize({5, 1, 5});
+    };
+    ground("Asphalt", "Road", {0, -0.5f, 0});
+    ground("Grass", "Untagged", {10, -0.5f, 0});
+    engine::GameObject& spot = e.CreateObject("RaycastSpot");
+    Build(DriftMode::Normal, [&](DriftManager& d) {
+        d.roadDetection = true;
+        d.raycastSpot = spot;
+        d.showDebug = true;  // the road-check routine starts by switching it off
+    });
+    EXPECT_FALSE(drift->showDebug);
+
+    const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    const struct {
+        const char* where;
+        engine::Vec3 position;
+        float pitch;
+        bool onRoad;
+    } steps[] = {
+        {"over the road", {0, 2, 0}, 0, true},
+        {"over grass", {10, 2, 0}, 0, false},
+        {"high above the road, out of the ray's 100 m: keeps the last result",
+         {0, 150, 0},
+         0,
+         false},
+        {"under the road, upside down: the ray follows the spot's own up axis",
+         {0, -3, 0},
+         180,
+         true},
+        {"over nothing: keeps the last result", {100, 2, 0}, 0, true},
+    };
+    engine::LogCapture log;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.where);
+        spot.transform().SetPositionAndRotation(s.position, engine::Quat::Euler(s.pitch, 0, 0));
+        e.RunFor(0.15, kFrame);
+        EXPECT_EQ(drift->isOnRoad, s.onRoad);
+        EXPECT_EQ(drift->color, s.onRoad ? red : green);
+    }
+    EXPECT_EQ(log.CountContaining("Ground Name : "), 0) << "hits are logged only with showDebug";
+
+    // Off the road a drift still shows its panel and multiplier but banks nothing.
+    spot.transform().SetPositionAndRotation({10, 2, 0}, engine::Quat::Identity());
+    e.RunFor(0.15, kFrame);
+    Slide(30, 100);
+    EXPECT_TRUE(drift->driftScoreMenu->activeSelf());
+    EXPECT_EQ(drift->driftFactorText->text, "1x");
+    EXPECT_FLOAT_EQ(drift->driftScore, 0);
+    Coast(90);
+    EXPECT_FALSE(drift->isDrifting);
+    EXPECT_FLOAT_EQ(drift->totalDriftScore, 0);
+
+    spot.transform().SetPositionAndRotation({0, 2, 0}, engine::Quat::Identity());
+    drift->showDebug = true;
+    e.RunFor(0.15, kFrame);
+    EXPECT_GE(log.Count("Ground Name : Asphalt"), 1);
+    Slide(10, 100);
+    EXPECT_NEAR(drift->driftScore, 10 * 100.0f / 85.0f, 1e-3);
 }
