@@ -101,7 +101,9 @@ void DriftManager::Bank() {
 
 void DriftManager::LiveUpdate(float divisor, bool heatStep) {
     if (SlideCounts()) driftScore += speed / divisor;
-    if (!Shown(driftScoreMenu)) {
+    // Without a panel in the scene there is nothing to show; starting the multiplier routine
+    // anyway would start one more every frame, since no panel close would ever stop them.
+    if (driftScoreMenu && !Shown(driftScoreMenu)) {
         SetShown(driftScoreMenu, true);
         StartRoutine("DriftFactor", DriftFactor());
     }

@@ -280,15 +280,9 @@ TEST_F(DriftFixture, RoadCheckCountsOnlyOverRoadAndKeepsItsResultOnAMiss) {
     } steps[] = {
         {"over the road", {0, 2, 0}, 0, true},
         {"over grass", {10, 2, 0}, 0, false},
-        {"high above the road, out of the ray's 100 m: keeps the last result",
-         {0, 150, 0},
-         0,
-         false},
-        {"under the road, upside down: the ray follows the spot's own up axis",
-         {0, -3, 0},
-         180,
-         true},
-        {"over nothing: keeps the last result", {100, 2, 0}, 0, true},
+        {"above the road, beyond 100 m: a miss keeps the result", {0, 150, 0}, 0, false},
+        {"under the road, upside down: along the spot's own up", {0, -3, 0}, 180, true},
+        {"over nothing: a miss keeps the result", {100, 2, 0}, 0, true},
     };
     engine::LogCapture log;
     for (const auto& s : steps) {
@@ -317,4 +311,12 @@ TEST_F(DriftFixture, RoadCheckCountsOnlyOverRoadAndKeepsItsResultOnAMiss) {
     EXPECT_GE(log.Count("Ground Name : Asphalt"), 1);
     Slide(10, 100);
     EXPECT_NEAR(drift->driftScore, 10 * 100.0f / 85.0f, 1e-3);
+}
+
+TEST_F(DriftFixture, MissingLivePanelDoesNotPileUpMultiplierRoutines) {
+    Build(DriftMode::Normal);
+    drift->driftScoreMenu = nullptr;
+    Slide(120, 100);
+    EXPECT_EQ(drift->RunningRoutines("DriftFactor"), 0);
+    EXPECT_NEAR(drift->driftScore, 120 * 100.0f / 85.0f, 1e-2) << "the slide still scores";
 }

@@ -104,14 +104,17 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
 
 void RoutineScheduler::WaitSeconds(RoutineState* state, float seconds) {
     state->wait = RoutineWait::Seconds;
-    state->due = now_ + std::max(0.0f, seconds);
     state->waitTicket = nextTicket_++;
-    if (seconds <= 0) {
+    // NaN, zero, negative and waits too short to move the clock all last one frame: a routine
+    // that waited "no time" in a loop would otherwise be resumed again and again within one frame.
+    const double due = now_ + static_cast<double>(seconds);
+    if (!(seconds > 0) || !(due > now_)) {
         // Never resumes within the frame that asked.
         state->wait = RoutineWait::Frame;
         frameWaiters_.push_back({frame_, state->shared_from_this()});
         return;
     }
+    state->due = due;
     timed_.push_back({state->due, state->waitTicket, state->shared_from_this()});
     std::push_heap(timed_.begin(), timed_.end(), std::greater<TimedEntry>());
 }

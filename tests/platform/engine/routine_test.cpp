@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine_test_util.h"
 #include "platform/engine/log.h"
 
@@ -112,6 +114,15 @@ TEST(Routines, ManyWaitingRoutinesResumeInDueOrder) {
     t.StartRoutine(t.Once(0.2f, "middle"));
     e.RunFor(0.5, 0.5f);
     EXPECT_EQ(t.events, (std::vector<std::string>{"early", "middle", "late"}));
+}
+
+TEST(Routines, WaitsOfNoTimeLastOneFrameInsteadOfSpinning) {
+    Engine e(enginetest::TestOptions());
+    auto& t = e.CreateObject("T").AddComponent<Ticker>();
+    for (float wait : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f})
+        t.StartRoutine(t.Every(wait, "tick"));
+    e.StepFrames(3, 0.02f);
+    EXPECT_EQ(Count(t.events, "tick"), 4 * 3) << "once per frame each";
 }
 
 TEST(Log, CaptureCountsExactLines) {
