@@ -103,7 +103,7 @@ TEST_F(MapSave, SaveNamesAreFoundInAFolderOfMixedFiles) {
     EXPECT_FALSE(SaveSystem::DoesFileExist("folder"));  // not a file
     engine::LogCapture log;
     EXPECT_EQ(SaveSystem::LoadFile("folder"), nullptr);  // no save there, nothing to report
-    EXPECT_EQ(log.Lines().size(), 0u);
+    for (const auto& line : log.Lines()) ADD_FAILURE() << "unexpected log line: " << line.text;
 }
 
 TEST_F(MapSave, DamagedFileIsReportedKeptAndReplacedByANewMap) {
