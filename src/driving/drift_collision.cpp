@@ -20,10 +20,11 @@ void DriftCollision::OnCollisionEnter(const engine::Collision& collision) {
 
 void DriftFeed::Awake() {
     manager = engine().FindObjectOfType<DriftManager>();
+    car_ = GetComponent<vehicle::Car>();
 }
 
 void DriftFeed::Update() {
-    auto* car = gameObject().GetComponent<vehicle::Car>();
+    vehicle::Car* car = car_.get();
     if (!car) return;
     float slip = car->RearSidewaysSlip();
     sliding = std::fabs(slip) > kSlideThreshold;

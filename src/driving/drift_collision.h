@@ -5,6 +5,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
+namespace vehicle {
+class Car;
+}
+
 namespace game {
 
 class DriftManager;
@@ -31,6 +35,9 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    engine::Ref<vehicle::Car> car_;  // found once, not every frame
 };
 
 }  // namespace game

@@ -206,11 +206,6 @@ void DriftManager::RoadCheck() {
     if (!physics) return;
     const engine::Transform& spot = raycastSpot->transform();
     engine::Vec3 down = -spot.up();
-    if (showDebug) {
-        engine::Vec3 end = spot.position() + down * 100.0f;
-        engine::LogInfo("Road ray to (" + std::to_string(end.x) + ", " + std::to_string(end.y) +
-                        ", " + std::to_string(end.z) + ")");
-    }
     auto result = physics->Raycast(spot.position(), down, 100.0f);
     if (!result) return;
     hit = result;

@@ -20,8 +20,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// Hands the address to xdg-open as one argument of its own, without a shell.
-void OpenWithDesktop(const std::string& url) {
+// Hands the address to xdg-open as one argument of its own, without a shell. Returns the
+// opener's process id, or -1.
+int OpenWithDesktop(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
     posix_spawn_file_actions_t actions;
@@ -33,11 +34,9 @@ void OpenWithDesktop(const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         LogWarning("Could not start xdg-open to open " + url);
-        return;
+        return -1;
     }
-    // xdg-open returns quickly; reap it so no zombie stays behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    return static_cast<int>(pid);
 }
 
 }  // namespace
@@ -63,11 +62,20 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     openedUrls_.push_back(address);
-    if (urlOpener_)
+    ReapOpeners();
+    if (urlOpener_) {
         urlOpener_(address);
-    else
-        OpenWithDesktop(address);
+    } else if (int pid = OpenWithDesktop(address); pid > 0) {
+        openers_.push_back(pid);
+    }
     return true;
+}
+
+void Application::ReapOpeners() {
+    std::erase_if(openers_, [](int pid) {
+        int status = 0;
+        return waitpid(static_cast<pid_t>(pid), &status, WNOHANG) != 0;
+    });
 }
 
 std::filesystem::path Application::DefaultDataPath() {

@@ -34,6 +34,10 @@ public:
     static std::filesystem::path DefaultDataPath();
 
 private:
+    // Link openers still running; reaped without waiting, so a slow opener never stalls a frame.
+    // Any left at exit pass to init.
+    void ReapOpeners();
+    std::vector<int> openers_;
     bool quitRequested_ = false;
     std::function<void(const std::string&)> urlOpener_;
     std::vector<std::string> openedUrls_;

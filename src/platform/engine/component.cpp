@@ -41,10 +41,6 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_->activeInHierarchy() && !destroyPending_;
 }
 
-void Component::UpdateLive() {
-    engine().UpdateLiveState(*this);
-}
-
 void Component::StartRoutine(std::string name, Routine routine) {
     if (!gameObject_->activeInHierarchy() || destroyPending_) {
         LogWarning("Routine " + (name.empty() ? std::string("(unnamed)") : name) +

@@ -89,7 +89,6 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
-    void UpdateLive();
 
     GameObject* gameObject_ = nullptr;
     unsigned entryPoints_ = 0;

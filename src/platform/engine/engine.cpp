@@ -24,10 +24,8 @@ Engine::~Engine() {
         if (!o->parentObject()) Destroy(o.get());
     CollectDestroyed();
     objects_.clear();
-    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
-        for (auto& [type, module] : modules_)
-            if (module.get() == *it) module.reset();
-    }
+    // Modules go in the reverse order of installation.
+    while (!modules_.empty()) modules_.pop_back();
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -227,7 +225,7 @@ void Engine::RunFixedSteps() {
         time_.inFixedStep = true;
         time_.fixedTime += step;
         ForEachLive(fixedUpdateList_, [](Component& c) { c.FixedUpdate(); });
-        for (EngineModule* m : moduleOrder_) m->OnFixedStep(static_cast<float>(step));
+        ForEachModule([&](EngineModule& m) { m.OnFixedStep(static_cast<float>(step)); });
         time_.inFixedStep = false;
         fixedAccumulator_ -= step;
         ++steps;
@@ -247,16 +245,16 @@ void Engine::Step(float frameSeconds) {
 
     input_.BeginFrame();
     if (inputSource_) inputSource_->Poll(input_, time_.frameCount);
-    for (EngineModule* m : moduleOrder_) m->OnFrameBegin();
+    ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
 
     RunStarts();
     RunFixedSteps();
     RunStarts();  // components created by physics callbacks
     ForEachLive(updateList_, [](Component& c) { c.Update(); });
     routines_.RunDue(time_.time, time_.frameCount);
-    for (EngineModule* m : moduleOrder_) m->OnAfterUpdate();
+    ForEachModule([&](EngineModule& m) { m.OnAfterUpdate(); });
     ForEachLive(lateUpdateList_, [](Component& c) { c.LateUpdate(); });
-    for (EngineModule* m : moduleOrder_) m->OnFrameEnd();
+    ForEachModule([&](EngineModule& m) { m.OnFrameEnd(); });
     EndOfFrame();
 }
 
@@ -334,7 +332,7 @@ void Engine::CollectDestroyed() {
 }
 
 void Engine::UnloadSceneObjects() {
-    for (EngineModule* m : moduleOrder_) m->OnSceneUnloading();
+    ForEachModule([&](EngineModule& m) { m.OnSceneUnloading(); });
     for (const auto& o : objects_)
         if (!o->parentObject() && !o->persistent() && !o->dormant()) Destroy(o.get());
     CollectDestroyed();

@@ -108,23 +108,22 @@ public:
     // --- Modules ---
     template <class M>
     M* Module() const {
-        auto it = modules_.find(std::type_index(typeid(M)));
-        return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
+        auto it = moduleByType_.find(std::type_index(typeid(M)));
+        return it == moduleByType_.end() ? nullptr : static_cast<M*>(it->second);
     }
     template <class M, class... Args>
     M& AddModule(Args&&... args) {
         auto module = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *module;
-        auto& slot = modules_[std::type_index(typeid(M))];
-        if (slot) {
-            // Replacing a module: the new one takes the old one's place in the frame.
-            std::replace(moduleOrder_.begin(), moduleOrder_.end(),
-                         static_cast<EngineModule*>(slot.get()),
-                         static_cast<EngineModule*>(module.get()));
-        } else {
-            moduleOrder_.push_back(module.get());
-        }
-        slot = std::move(module);
+        EngineModule*& slot = moduleByType_[std::type_index(typeid(M))];
+        // Replacing a module: the new one takes the old one's place in the frame.
+        auto old = std::find_if(modules_.begin(), modules_.end(),
+                                [&](const auto& m) { return m.get() == slot; });
+        if (slot && old != modules_.end())
+            *old = std::move(module);
+        else
+            modules_.push_back(std::move(module));
+        slot = &ref;
         return ref;
     }
 
@@ -161,6 +160,11 @@ private:
     void WakeDormantObjects();
     template <class Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+    // By index: a module may install another one from its callback.
+    template <class Fn>
+    void ForEachModule(Fn&& fn) {
+        for (size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+    }
 
     Time time_;
     double fixedAccumulator_ = 0;
@@ -184,8 +188,8 @@ private:
     bool collecting_ = false;
     bool anyDestroyed_ = false;
 
-    std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
-    std::vector<EngineModule*> moduleOrder_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;  // in installation order
+    std::unordered_map<std::type_index, EngineModule*> moduleByType_;
 };
 
 }  // namespace engine

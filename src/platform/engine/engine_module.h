@@ -16,7 +16,9 @@ public:
     virtual void OnAfterUpdate() {}
     // After every LateUpdate: drawing and sound.
     virtual void OnFrameEnd() {}
-    // Before the engine destroys all of the old scene's objects in a scene change.
+    // Before the engine destroys all of the old scene's objects in a scene change. After a
+    // background load the incoming scene is already built by then (its objects are dormant), so
+    // a module forgets only what belongs to objects that are neither dormant nor persistent.
     virtual void OnSceneUnloading() {}
 };
 

@@ -40,31 +40,25 @@ void Material::SetShader(ShaderKind kind) {
     ++version_;
 }
 
-void Material::SetFloat(std::string_view property, float value) {
+void Material::SetProperty(std::string_view property, Value value) {
     auto it = properties_.find(property);
     if (it == properties_.end())
-        properties_.emplace(std::string(property), value);
+        properties_.emplace(std::string(property), std::move(value));
     else
-        it->second = value;
+        it->second = std::move(value);
     ++version_;
+}
+
+void Material::SetFloat(std::string_view property, float value) {
+    SetProperty(property, value);
 }
 
 void Material::SetColor(std::string_view property, Color value) {
-    auto it = properties_.find(property);
-    if (it == properties_.end())
-        properties_.emplace(std::string(property), value);
-    else
-        it->second = value;
-    ++version_;
+    SetProperty(property, value);
 }
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
-    auto it = properties_.find(property);
-    if (it == properties_.end())
-        properties_.emplace(std::string(property), std::move(texture));
-    else
-        it->second = std::move(texture);
-    ++version_;
+    SetProperty(property, std::move(texture));
 }
 
 float Material::GetFloat(std::string_view property) const {

@@ -83,6 +83,7 @@ public:
 private:
     ShaderKind shader_;
     int renderQueue_ = -1;
+    void SetProperty(std::string_view property, Value value);
     std::map<std::string, Value, std::less<>> properties_;
     uint64_t id_;
     uint64_t version_ = 1;
