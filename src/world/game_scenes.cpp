@@ -9,19 +9,16 @@
 #include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
 #include "platform/physics/physics_world.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/city_layout.h"
 #include "world/city_scene.h"
+#include "world/front_end.h"
 #include "world/layers.h"
-#include "world/title_screen.h"
+#include "world/title_scene.h"
 
 namespace game::world {
 namespace {
@@ -40,51 +37,6 @@ void BuildSky(engine::Engine& e) {
 
 void BuildEventSystem(engine::Engine& e) {
     e.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-}
-
-engine::GameObject& BuildCanvas(engine::Engine& e, const char* name, int order) {
-    auto& o = engine::CreateUIObject(e, name, nullptr);
-    o.AddComponent<engine::Canvas>().sortingOrder = order;
-    return o;
-}
-
-void BuildTitle(engine::Engine& e) {
-    BuildEventSystem(e);
-    auto& camera = e.CreateObject("Main Camera");
-    camera.tag = "MainCamera";
-    camera.AddComponent<engine::Camera>().backgroundColor = {0.08f, 0.09f, 0.12f, 1};
-    auto& canvas = BuildCanvas(e, "TitleCanvas", 0);
-    auto& title = engine::CreateUIObject(e, "Title", &canvas);
-    auto* rt = title.GetComponent<engine::RectTransform>();
-    rt->sizeDelta = {1400, 200};
-    rt->SetAnchoredPosition({0, 160});
-    auto& titleText = title.AddComponent<engine::Text>();
-    titleText.text = "SIDESLIP";
-    titleText.fontSize = 150;
-    titleText.bold = true;
-    titleText.alignment = engine::TextAnchor::MiddleCenter;
-    titleText.color = {1, 0.82f, 0.2f, 1};
-
-    auto& prompt = engine::CreateUIObject(e, "Prompt", &canvas);
-    prompt.GetComponent<engine::RectTransform>()->sizeDelta = {1400, 80};
-    auto& promptText = prompt.AddComponent<engine::Text>();
-    promptText.text = "Press any key to drive";
-    promptText.fontSize = 48;
-    promptText.alignment = engine::TextAnchor::MiddleCenter;
-
-    auto& bar = engine::CreateUIObject(e, "LoadingBar", &canvas);
-    auto* barRt = bar.GetComponent<engine::RectTransform>();
-    barRt->sizeDelta = {900, 24};
-    barRt->SetAnchoredPosition({0, -120});
-    auto& barImage = bar.AddComponent<engine::Image>();
-    barImage.type = engine::ImageType::Filled;
-    barImage.fillMethod = engine::FillMethod::Horizontal;
-    barImage.SetFillAmount(0);
-    barImage.color = {1, 0.82f, 0.2f, 1};
-
-    auto& screen = canvas.AddComponent<TitleScreen>();
-    screen.prompt = promptText;
-    screen.progressBar = barImage;
 }
 
 // The city in a few steps, so a background load shows real progress.
@@ -128,6 +80,9 @@ std::vector<engine::SceneStep> CitySteps() {
             car->gameObject().AddComponent<game::DriftFeed>();
             car->gameObject().AddComponent<game::DriftCollision>();
         }
+        BuildFrontEnd(e);
+        // Hand-over of the player's car to the menus and the see-through camera.
+        if (car) HandCarToFrontEnd(e, *car);
     });
     return steps;
 }

@@ -58,6 +58,8 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     engine::HeadlessHost host(QuietHost());
     engine::Engine& e = host.engine();
     game::world::RegisterGameScenes(e);
+    // A returning player: the first-run tutorial would cover the view.
+    e.prefs().SetInt("HasPlayedBefore", 1);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
 
@@ -73,11 +75,15 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     ASSERT_NE(drift, nullptr);
     for (int i = 0; i < 60 * 40 && drift->totalDriftScore < 50; ++i) host.Step(1);
     ASSERT_GT(drift->totalDriftScore, 50) << "the autopilot drifts and banks a score";
+    // The pad stays connected: a pad that goes away while driving opens the pause menu.
+    host.input().SetGamepadPresentNow(true);
     e.SetInputSource(&host.input());
     // The renderer joins only now: drawing every frame of the drive would only slow the test.
     engine::Renderer* renderer = engine::Renderer::Install(e, *window);
     ASSERT_NE(renderer, nullptr);
     host.Step(2);
+    if (const char* dir = std::getenv("SIDESLIP_SHOTS"))
+        renderer->SaveScreenshot(std::string(dir) + "/city.png");
 
     auto frame = renderer->ReadPixels();
     ASSERT_TRUE(frame);

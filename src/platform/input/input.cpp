@@ -9,6 +9,7 @@ void Input::BeginFrame() {
     mouseUp_.reset();
     scroll_ = {};
     backDown_ = false;
+    padLost_ = false;
     if (gamepad_) gamepad_->pressedThisFrame.reset();
 }
 
@@ -34,6 +35,7 @@ void Input::SetGamepad(std::optional<GamepadState> pad, int connected) {
         lastPadHeld_ = pad->held;
     } else {
         lastPadHeld_.reset();
+        if (gamepad_) padLost_ = true;
     }
     gamepad_ = std::move(pad);
     gamepadCount_ = connected >= 0 ? connected : (gamepad_ ? 1 : 0);

@@ -138,6 +138,8 @@ public:
     bool GetKeyUp(Key k) const { return keysUp_.test(Index(k)); }
     bool anyKey() const { return keysHeld_.any() || mouseHeld_.any(); }
     bool anyKeyDown() const { return keysDown_.any() || mouseDown_.any(); }
+    // A keyboard key (not a mouse button) went down in this frame.
+    bool anyKeyboardKeyDown() const { return keysDown_.any(); }
     bool keyboardPresent() const { return keyboardPresent_; }
 
     // Mouse, in pixels with the origin at the bottom-left of the screen.
@@ -159,6 +161,8 @@ public:
     // The current gamepad, or none.
     const GamepadState* gamepad() const { return gamepad_ ? &*gamepad_ : nullptr; }
     int connectedGamepads() const { return gamepadCount_; }
+    // The gamepad that was current last frame went away in this frame (unplugged, battery out).
+    bool gamepadLostThisFrame() const { return padLost_; }
 
     // Screen size in pixels, kept here for code that converts pointer positions.
     Vec2 screenSize() const { return screen_; }
@@ -192,6 +196,7 @@ private:
     std::optional<GamepadState> gamepad_;
     std::bitset<static_cast<size_t>(PadButton::Count)> lastPadHeld_;
     int gamepadCount_ = 0;
+    bool padLost_ = false;
     Vec2 screen_{1920, 1080};
 };
 

@@ -1,0 +1,141 @@
+#include "frontend/settings_menu.h"
+
+#include "core/preference_keys.h"
+#include "frontend/set_shown.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/graphics/quality_settings.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/toggle.h"
+#include "platform/vehicle/vehicle_manager.h"
+
+#ifndef SIDESLIP_MUSIC_ARTIST_URL
+#define SIDESLIP_MUSIC_ARTIST_URL ""
+#endif
+#ifndef SIDESLIP_CHAT_SERVER_URL
+#define SIDESLIP_CHAT_SERVER_URL ""
+#endif
+#ifndef SIDESLIP_WEBSITE_URL
+#define SIDESLIP_WEBSITE_URL ""
+#endif
+
+namespace game {
+namespace {
+
+constexpr int kFirstRunQuality = 5;
+
+}  // namespace
+
+std::string SettingsMenu::BuiltMusicArtistUrl() {
+    return SIDESLIP_MUSIC_ARTIST_URL;
+}
+std::string SettingsMenu::BuiltChatServerUrl() {
+    return SIDESLIP_CHAT_SERVER_URL;
+}
+std::string SettingsMenu::BuiltWebsiteUrl() {
+    return SIDESLIP_WEBSITE_URL;
+}
+
+SettingsMenu::SettingsMenu()
+    : musicArtistUrl(BuiltMusicArtistUrl()),
+      chatServerUrl(BuiltChatServerUrl()),
+      websiteUrl(BuiltWebsiteUrl()) {}
+
+// Traffic and pedestrians belong to other parts of the city; when nobody handed their parents
+// over, take them by name, and live without them when the city has none.
+void SettingsMenu::FindSceneParents() {
+    if (!trafficOBJ) trafficOBJ = engine().Find("trafficOBJ");
+    if (!trafficwaypointsOBJ) trafficwaypointsOBJ = engine().Find("trafficwaypointsOBJ");
+    if (!pedsOBJ) pedsOBJ = engine().Find("pedsOBJ");
+}
+
+void SettingsMenu::Start() {
+    FindSceneParents();
+    auto& prefs = engine().prefs();
+    if (prefs.GetInt(keys::kGraphicsQuality, 0) == 0 &&
+        prefs.GetInt(keys::kHasPlayedBefore, 0) == 0)
+        engine::QualitySettings::SetQualityLevel(engine(), kFirstRunQuality);
+    traffic = prefs.GetInt(keys::kTrafficOff, 0) == 1;
+    if (traffic) {
+        if (trafficToggle) trafficToggle->SetIsOn(true);
+        SetShown(trafficOBJ, false);
+        SetShown(trafficwaypointsOBJ, false);
+    }
+    peds = prefs.GetInt(keys::kPedestriansOff, 0) == 1;
+    if (peds) {
+        if (pedsToggle) pedsToggle->SetIsOn(true);
+        SetShown(pedsOBJ, false);
+    }
+    MPH = prefs.GetInt(keys::kMph, 0) == 1;
+    if (MPH && MPHToggle) MPHToggle->SetIsOn(true);
+    BT = prefs.GetInt(keys::kGamepadMode, 0) == 1;
+    if (BT && BTToggle) BTToggle->SetIsOn(true);
+    MobileControl = prefs.GetInt(keys::kMobileController, 0);
+    SetMobileController(MobileControl);
+}
+
+void SettingsMenu::SetQuality(int qualityIndex) {
+    engine::QualitySettings::SetQualityLevel(engine(), qualityIndex);
+}
+
+void SettingsMenu::CurrentQuality() {
+    if (qualityDropdown)
+        qualityDropdown->SetValue(engine().prefs().GetInt(keys::kGraphicsQuality, 0));
+}
+
+void SettingsMenu::SetTraffic(bool isTraffic) {
+    engine::LogInfo(isTraffic ? "Traffic Disabled" : "Traffic Enabled");
+    engine().prefs().SetInt(keys::kTrafficOff, isTraffic ? 1 : 0);
+    SetShown(trafficOBJ, !isTraffic);
+    SetShown(trafficwaypointsOBJ, !isTraffic);
+}
+
+void SettingsMenu::SetPeds(bool isPeds) {
+    engine::LogInfo(isPeds ? "Peds Disabled" : "Peds Enabled");
+    engine().prefs().SetInt(keys::kPedestriansOff, isPeds ? 1 : 0);
+    SetShown(pedsOBJ, !isPeds);
+}
+
+void SettingsMenu::UnitsMPH(bool isMPH) {
+    engine::LogInfo(isMPH ? "MPH Enabaled" : "MPH Disabled");
+    engine().prefs().SetInt(keys::kMph, isMPH ? 1 : 0);
+    vehicle::Settings(engine()).SetUseMPH(isMPH);
+}
+
+void SettingsMenu::SetBT(bool isBT) {
+    engine::LogInfo(isBT ? "BT Enabaled" : "BT Disabled");
+    engine().prefs().SetInt(keys::kGamepadMode, isBT ? 1 : 0);
+    auto& vm = vehicle::VehicleManager::Get(engine());
+    vm.settings.mobileController = !isBT;
+    vm.RefreshMobileControls();
+}
+
+void SettingsMenu::SetMobileController(int index) {
+    if (index < 0 || index > 3) return;
+    auto& vm = vehicle::VehicleManager::Get(engine());
+    vm.settings.SetMobileLayout(index);
+    vm.RefreshMobileControls();
+    // Kept, so the layout chosen in the menu is the one the next run starts with.
+    engine().prefs().SetInt(keys::kMobileController, index);
+    MobileControl = index;
+}
+
+void SettingsMenu::Open(const std::string& url) {
+    if (url.empty()) {
+        engine::LogWarning("This build has no address for that link");
+        return;
+    }
+    engine().app().OpenURL(url);
+}
+
+void SettingsMenu::OpenURL() {
+    Open(musicArtistUrl);
+}
+void SettingsMenu::OpenDiscord() {
+    Open(chatServerUrl);
+}
+void SettingsMenu::OpenWebsite() {
+    Open(websiteUrl);
+}
+
+}  // namespace game

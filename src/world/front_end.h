@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/engine.h"
+
+namespace vehicle {
+class Car;
+}
+
+namespace game {
+class UIControlHelper;
+}
+
+namespace game::world {
+
+// The city's menus: the pause button and pause menu with the music buttons, the settings
+// panel, the first-run tutorial, the menu controller that gives them the gamepad focus, the
+// map button's companions on "GameControl", the rating counters, and the see-through camera on
+// the chase camera with a fader on every building.
+void BuildFrontEnd(engine::Engine& e);
+
+// Gives the player's car to the parts of the front end that follow it: the menu controller and
+// the see-through camera.
+void HandCarToFrontEnd(engine::Engine& e, vehicle::Car& car);
+
+// --- The pieces, each in its own file. ---
+// The pause button, the pause menu and what opens and closes it. Returns the menu controller.
+UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas);
+// The settings panel ("deepOptions") and the SettingsMenu that applies the stored settings.
+void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControlHelper& helper);
+// The tutorial panel ("tutPanel") and the Tutorial component.
+void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControlHelper& helper);
+// The see-through material, a fader on every building and the controller on the camera.
+void BuildSeeThrough(engine::Engine& e, engine::GameObject& camera);
+
+}  // namespace game::world

@@ -1,0 +1,120 @@
+#include "core/update_cash.h"
+#include "frontend/map_buttons.h"
+#include "frontend/music_player.h"
+#include "frontend/set_shown.h"
+#include "frontend/ui_control_helper.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/dashboard.h"
+#include "world/front_end.h"
+#include "world/menu_widgets.h"
+
+namespace game::world {
+namespace w = widgets;
+namespace {
+
+// What opening and closing the pause menu does besides showing it: the driving display goes
+// away and the car stops taking the player's input (a running race's clock holds while the
+// display is hidden), and both come back on resume.
+void TakeControl(engine::Engine& e, UIControlHelper& helper, bool menuOpen) {
+    if (auto* dashboard = vehicle::Dashboard::Find(e))
+        dashboard->SetDisplayType(menuOpen ? vehicle::DashboardMode::Off
+                                           : vehicle::DashboardMode::Full);
+    if (vehicle::Car* car = helper.paused.get()) car->canControl = !menuOpen;
+}
+
+void MusicButtons(engine::Engine& e, engine::GameObject& menu) {
+    auto& control = menu.AddComponent<MusicPlayerControl>();
+    engine::Ref<MusicPlayerControl> c = control;
+    w::Button(e, menu, "MusicPlay", "Play", {-215, -120}, {200, 70}).onClick.AddListener([c] {
+        if (c) c->Play();
+    });
+    w::Button(e, menu, "MusicStop", "Stop", {0, -120}, {200, 70}).onClick.AddListener([c] {
+        if (c) c->Stop();
+    });
+    w::Button(e, menu, "MusicNext", "Next", {215, -120}, {200, 70}).onClick.AddListener([c] {
+        if (c) c->Next();
+    });
+    engine::Text& song = w::Label(e, menu, "SongName", {0, -195}, {640, 50}, 28, "");
+    song.color = {0.8f, 0.85f, 0.95f, 1};
+    control.song = song;
+}
+
+}  // namespace
+
+UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
+    auto& helper = e.CreateObject("UIControlHelper").AddComponent<UIControlHelper>();
+    engine::Ref<UIControlHelper> h = helper;
+    auto& gameControl = e.CreateObject("GameControl");
+    auto& mappy = gameControl.AddComponent<MappyBoi>();
+    engine::Ref<MappyBoi> boi = mappy;
+
+    // The pause button, top left, clear of the dashboard's buttons.
+    auto& options = w::Button(e, canvas, "Options", "II", {0, 0}, {110, 90});
+    auto* rt = options.GetComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->SetAnchoredPosition({85, -65});
+
+    auto& shade = w::Screen(e, canvas, "OptionsMenus", {0, 0, 0, 0.55f});
+    auto& menu = w::Panel(e, shade, "PauseMenu", {0.5f, 0.5f}, {0, 0}, {720, 860}, w::kPanelColor);
+    w::Label(e, menu, "Heading", {0, 360}, {640, 90}, 64, "PAUSED").color = w::kTitleColor;
+    engine::Text& cashText = w::Label(e, menu, "MenuCashText", {0, 290}, {640, 50}, 32, "");
+    auto& cash = e.CreateObject("Cash").AddComponent<UpdateCash>();
+    cash.MenuCashText = cashText;
+
+    auto& resume = w::Button(e, menu, "Resume", "Resume", {0, 190});
+    auto& map = w::Button(e, menu, "Map", "Map", {0, 95});
+    auto& settings = w::Button(e, menu, "DeepOptions", "Settings", {0, 0});
+    MusicButtons(e, menu);
+    auto& quit = w::Button(e, menu, "Quit", "Quit", {0, -320});
+    shade.SetActive(false);
+
+    helper.Options = options.gameObject();
+    helper.OptionsButton = options;
+    helper.OptionsMenus = shade;
+    helper.Resume = resume.gameObject();
+    helper.ResumeButton = resume;
+    helper.Map = map.gameObject();
+    helper.DeepOptions = settings.gameObject();
+    mappy.optionsmenu = shade;
+    mappy.cash = cashText.gameObject();
+
+    engine::Ref<engine::GameObject> optionsRef = options.gameObject(), menuRef = shade,
+                                    mapRef = map.gameObject(), cashRef = cashText.gameObject();
+    engine::Ref<UpdateCash> cashDisplay = cash;
+    engine::Engine* engine = &e;
+    options.onClick.AddListener([=] {
+        if (!h) return;
+        SetShown(optionsRef.get(), false);
+        SetShown(menuRef.get(), true);
+        // The map button shows only when the city has a map to open.
+        SetShown(mapRef.get(), boi && boi->mapAvailable());
+        if (cashDisplay) cashDisplay->UpdateCashAmount();
+        TakeControl(*engine, *h, true);
+        h->ResetCount();
+    });
+    resume.onClick.AddListener([=] {
+        if (!h) return;
+        SetShown(menuRef.get(), false);
+        SetShown(optionsRef.get(), true);
+        TakeControl(*engine, *h, false);
+        h->ResetCount();
+        h->DeSelectButton();
+    });
+    map.onClick.AddListener([=] {
+        if (!boi || !boi->mapAvailable()) return;
+        SetShown(menuRef.get(), false);
+        SetShown(cashRef.get(), false);
+        boi->OnClickMap();
+    });
+    if (e.app().platform == engine::Platform::AndroidLike)
+        quit.gameObject().SetActive(false);  // phones leave with the back key
+    else
+        quit.onClick.AddListener([engine] { engine->app().Quit(); });
+    return helper;
+}
+
+}  // namespace game::world
