@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "frontend/map_buttons.h"
+#include "frontend/ui_control_helper.h"
+#include "frontend_test_util.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/dashboard.h"
+#include "platform/vehicle/vehicle_manager.h"
+
+using engine::Key;
+using engine::PadButton;
+using frontendtest::Game;
+
+namespace {
+
+// The city as a returning player starts it, in gamepad or touch mode.
+struct City : Game {
+    explicit City(bool gamepadMode, engine::Platform platform = engine::Platform::Desktop)
+        : Game({}, platform) {
+        e().prefs().SetInt("HasPlayedBefore", 1);
+        e().prefs().SetInt("BT", gamepadMode ? 1 : 0);
+        Load(game::world::kCityScene);
+        helper = e().FindObjectOfType<game::UIControlHelper>();
+        car = vehicle::VehicleManager::Get(e()).registeredPlayer();
+        if (helper && helper->OptionsButton)
+            helper->OptionsButton->onClick.AddListener([this] { ++pauseClicks; });
+    }
+    engine::GameObject* selected() {
+        auto* es = engine::EventSystem::Of(e());
+        return es ? es->currentSelectedGameObject() : nullptr;
+    }
+    std::string selectedName() {
+        engine::GameObject* s = selected();
+        return s ? s->name : std::string("(none)");
+    }
+    void Tap(Key k) {
+        in().TapKey(k, next());
+        Step(2);
+    }
+    void Pad(PadButton b) {
+        in().TapPadButton(b, next());
+        Step(2);
+    }
+    bool paused() { return Shown("OptionsMenus"); }
+
+    game::UIControlHelper* helper = nullptr;
+    vehicle::Car* car = nullptr;
+    int pauseClicks = 0;
+};
+
+}  // namespace
+
+// Escape or Start opens the pause menu with the focus on Resume; the display goes and the car
+// stops taking input; East (or Resume) gives both back.
+TEST(MenuController, PauseOpensFocusedAndTakesControlThenEastResumes) {
+    for (bool withPad : {false, true}) {
+        SCOPED_TRACE(withPad ? "Start on the pad" : "Escape");
+        City c(true);
+        ASSERT_TRUE(c.helper && c.car);
+        c.in().SetGamepadPresentNow(true);
+        c.Step(1);
+        ASSERT_TRUE(c.car->canControl);
+        if (withPad)
+            c.Pad(PadButton::Start);
+        else
+            c.Tap(Key::Escape);
+        ASSERT_TRUE(c.paused());
+        EXPECT_FALSE(c.Shown("Options")) << "the pause button makes way for the menu";
+        EXPECT_EQ(c.selectedName(), "Resume");
+        EXPECT_FALSE(c.car->canControl);
+        EXPECT_EQ(vehicle::Dashboard::Find(c.e())->displayType(), vehicle::DashboardMode::Off);
+        c.Pad(PadButton::East);
+        EXPECT_FALSE(c.paused());
+        EXPECT_TRUE(c.Shown("Options"));
+        EXPECT_TRUE(c.car->canControl);
+        EXPECT_EQ(vehicle::Dashboard::Find(c.e())->displayType(), vehicle::DashboardMode::Full);
+    }
+}
+
+// In touch mode the pointer, key navigation and Escape are left alone.
+TEST(MenuController, TouchModeIgnoresEscapeAndKeys) {
+    City c(false);
+    ASSERT_TRUE(c.helper);
+    c.in().MoveMouse({100, 100}, c.next());
+    c.Tap(Key::Escape);
+    EXPECT_FALSE(c.paused());
+    EXPECT_TRUE(c.car->canControl);
+    EXPECT_FALSE(c.helper->mouseEnabled);
+    // The pause button still works with the pointer.
+    auto rect = c.e().Find("Options")->GetComponent<engine::RectTransform>()->ScreenRect();
+    c.in().ClickMouse(engine::MouseButton::Left, rect.center(), c.next());
+    c.Step(2);
+    EXPECT_TRUE(c.paused());
+    EXPECT_EQ(c.helper->count, 0) << "no focus steps in touch mode";
+}
+
+// A whole round with the pad alone: into the settings and back, the focus following.
+TEST(MenuController, GamepadAloneWalksPauseMenuAndSettings) {
+    City c(true);
+    c.in().SetGamepadPresentNow(true);
+    c.Step(1);
+    c.Pad(PadButton::Start);
+    ASSERT_EQ(c.selectedName(), "Resume");
+    c.Pad(PadButton::DpadDown);
+    if (c.selectedName() == "Map") c.Pad(PadButton::DpadDown);
+    ASSERT_EQ(c.selectedName(), "DeepOptions");
+    c.Pad(PadButton::South);
+    EXPECT_TRUE(c.Shown("deepOptions"));
+    EXPECT_FALSE(c.paused());
+    EXPECT_EQ(c.selectedName(), "closeDeepOptions");
+    c.Pad(PadButton::South);
+    EXPECT_FALSE(c.Shown("deepOptions"));
+    EXPECT_TRUE(c.paused());
+    EXPECT_EQ(c.selectedName(), "DeepOptions") << "the focus returns to the settings button";
+}
+
+// The first key after the pointer was used focuses the open panel; moving the pointer again
+// clears the selection and the latch.
+TEST(MenuController, PointerAndKeysTakeTurns) {
+    City c(true);
+    c.Tap(Key::Escape);
+    ASSERT_EQ(c.selectedName(), "Resume");
+    c.in().MoveMouse({400, 400}, c.next());
+    c.Step(1);
+    EXPECT_TRUE(c.helper->mouseEnabled);
+    EXPECT_EQ(c.helper->count2, 0);
+    c.in().MoveMouse({420, 380}, c.next());
+    c.Step(1);
+    EXPECT_EQ(c.selected(), nullptr);
+    EXPECT_EQ(c.helper->count, 0);
+    c.Tap(Key::W);
+    EXPECT_FALSE(c.helper->mouseEnabled);
+    EXPECT_EQ(c.selectedName(), "Resume");
+    EXPECT_EQ(c.helper->count, 1);
+}
+
+// Start buttons do not latch: overlapping race zones each take the focus in turn in one frame
+// and the last keeps it. End-panel buttons latch after the first.
+TEST(MenuController, SeveralRaceButtonsAtOnce) {
+    City c(true);
+    auto& canvas = *c.e().Find("MenuCanvas");
+    auto make = [&](const char* name) {
+        auto& o = engine::CreateUIObject(c.e(), name, &canvas);
+        o.AddComponent<engine::Button>();
+        return &o;
+    };
+    c.helper->raceStart01Button = make("raceStart01Button");
+    c.helper->raceStart03Button = make("raceStart03Button");
+    c.helper->raceStartPBButton = make("raceStartPBButton");
+    c.Tap(Key::S);
+    EXPECT_EQ(c.selectedName(), "raceStartPBButton");
+    EXPECT_EQ(c.helper->count, 0);
+    c.helper->raceStart02ResumeButton = make("raceStart02ResumeButton");
+    c.helper->raceStart05ResumeButton = make("raceStart05ResumeButton");
+    c.Tap(Key::S);
+    EXPECT_EQ(c.selectedName(), "raceStart02ResumeButton");
+    EXPECT_EQ(c.helper->count, 1);
+}
+
+// The Android back key by menu state; several states can act in one frame.
+TEST(MenuController, BackKeyByMenuState) {
+    struct Case {
+        const char* state;
+        bool pause, settings;
+        bool quits, pausedAfter, settingsAfter;
+        const char* logLine;
+    } cases[] = {
+        {"driving", false, false, false, true, false, "paused back button"},
+        {"pause menu", true, false, true, true, false, "noooooooooooo"},
+        {"settings", false, true, false, true, false, "deep options"},
+        {"pause menu and settings", true, true, true, true, false, "deep options"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.state);
+        City c(false, engine::Platform::AndroidLike);
+        if (k.pause || k.settings) {
+            c.helper->OptionsButton->onClick.Invoke();
+            c.Step(1);
+        }
+        if (k.settings) {
+            c.helper->DeepOptions->GetComponent<engine::Button>()->onClick.Invoke();
+            if (k.pause) c.helper->OptionsMenus->SetActive(true);
+            c.Step(1);
+        }
+        const int clicksBefore = c.pauseClicks;
+        engine::LogCapture log;
+        c.in().PressBack(c.next());
+        c.Step(1);
+        EXPECT_EQ(c.e().app().quitRequested(), k.quits);
+        EXPECT_EQ(c.paused(), k.pausedAfter);
+        EXPECT_EQ(c.Shown("deepOptions"), k.settingsAfter);
+        EXPECT_EQ(log.Count(k.logLine), 1);
+        EXPECT_EQ(c.pauseClicks - clicksBefore, std::string(k.state) == "driving" ? 1 : 0);
+    }
+}
+
+// Going to the background, or losing the pad, pauses only while driving, and only once.
+TEST(MenuController, BackgroundAndLostPadPauseOnceWhileDriving) {
+    City c(true);
+    c.in().SetGamepadPresentNow(true);
+    c.Step(2);
+    c.e().SetApplicationPaused(true);
+    c.in().SetGamepadPresentNow(false);
+    c.Step(2);
+    c.e().SetApplicationPaused(false);
+    c.e().SetApplicationPaused(true);
+    c.Step(1);
+    EXPECT_TRUE(c.paused());
+    EXPECT_EQ(c.pauseClicks, 1) << "one pause menu, however many reasons";
+    c.helper->ResumeButton->onClick.Invoke();
+    c.e().SetApplicationPaused(false);
+    c.Step(1);
+    ASSERT_TRUE(c.car->canControl);
+    c.in().SetGamepadPresentNow(true);
+    c.Step(2);
+    c.in().SetGamepadPresentNow(false);
+    c.Step(2);
+    EXPECT_TRUE(c.paused()) << "a pad pulled out while driving pauses";
+    EXPECT_EQ(c.pauseClicks, 2);
+    // Not driving (the car locked by a shop, say): nothing opens.
+    c.helper->ResumeButton->onClick.Invoke();
+    c.car->canControl = false;
+    c.e().SetApplicationPaused(true);
+    c.Step(1);
+    EXPECT_EQ(c.pauseClicks, 2);
+}
+
+// The map's close button without the pause menu's map button only reports it.
+TEST(MenuController, CloseMapWithoutOpeningOnlyLogs) {
+    City c(true);
+    auto& exit = c.e().CreateObject("Close").AddComponent<game::MapExit>();
+    c.Step(1);
+    ASSERT_NE(exit.closemap.get(), nullptr) << "found on GameControl";
+    engine::LogCapture log;
+    exit.CloseMap();
+    EXPECT_EQ(log.Count("Menu not open"), 1);
+    EXPECT_FALSE(c.paused());
+    // Opened from the menu (through the map manager's seam), closing brings the menu back
+    // with the focus on the map button.
+    int opened = 0;
+    game::MappyBoi* boi = exit.closemap.get();
+    boi->openFullMap = [&] { ++opened; };
+    c.Tap(Key::Escape);
+    ASSERT_TRUE(c.Shown("Map")) << "a map to open shows the map button";
+    c.e().Find("Map")->GetComponent<engine::Button>()->onClick.Invoke();
+    c.Step(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(c.paused());
+    EXPECT_EQ(boi->optionsOpen, 1);
+    exit.CloseMap();
+    c.Step(1);
+    EXPECT_TRUE(c.paused());
+    EXPECT_TRUE(c.Shown("MenuCashText"));
+    EXPECT_EQ(boi->optionsOpen, 0);
+    EXPECT_EQ(c.selectedName(), "Map");
+}
+
+// Without a map in the city the pause menu has no map button to strand the player on.
+TEST(MenuController, NoMapNoMapButton) {
+    City c(true);
+    c.Tap(Key::Escape);
+    ASSERT_TRUE(c.paused());
+    EXPECT_FALSE(c.Shown("Map"));
+}
