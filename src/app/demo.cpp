@@ -44,6 +44,9 @@ int RunDemo(const LaunchOptions& options) {
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
+    // The autopilot needs no first-run tutorial; put it aside without marking it read.
+    host.Step(1);
+    if (engine::GameObject* tutorial = e.Find("tutPanel")) tutorial->SetActive(false);
 
     // A loop around the first race plaza, where there is room to slide at every corner.
     const auto& plaza = game::world::KeySpots()[0].position;

@@ -51,7 +51,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     mph.onValueChanged.AddListener([s](bool on) {
         if (s) s->UnitsMPH(on);
     });
-    auto& bt = w::Toggle(e, panel, "BTToggle", "Gamepad mode (no touch buttons)", {0, -30});
+    auto& bt = w::Toggle(e, panel, "BTToggle", "Gamepad mode", {0, -30});
     bt.onValueChanged.AddListener([s](bool on) {
         if (s) s->SetBT(on);
     });

@@ -26,11 +26,11 @@ constexpr engine::Color kOrange{0.95f, 0.45f, 0.1f, 1};
 // The studio's mark: an orange diamond with a white kerb stripe, and the name beside it.
 engine::GameObject& StudioLogo(engine::Engine& e, engine::GameObject& canvas) {
     auto& logo =
-        w::Panel(e, canvas, "StudioLogo", {0, 0}, {230, 80}, {380, 90}, engine::Color{0, 0, 0, 0});
+        w::Panel(e, canvas, "StudioLogo", {0, 0}, {260, 80}, {440, 90}, engine::Color{0, 0, 0, 0});
     auto& diamond = w::Panel(e, logo, "Mark", {0, 0.5f}, {45, 0}, {56, 56}, kOrange);
     diamond.transform().SetLocalRotation(engine::Quat::Euler(0, 0, 45));
     w::Panel(e, diamond, "Stripe", {0.5f, 0.5f}, {0, 0}, {56, 12}, {1, 1, 1, 1});
-    engine::Text& name = w::Label(e, logo, "StudioName", {50, 0}, {280, 60}, 30, "KERBSIDE GAMES");
+    engine::Text& name = w::Label(e, logo, "StudioName", {80, 0}, {340, 60}, 30, "KERBSIDE GAMES");
     name.alignment = engine::TextAnchor::MiddleLeft;
     name.bold = true;
     return logo;

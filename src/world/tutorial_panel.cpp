@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/car.h"
 #include "world/front_end.h"
 #include "world/menu_widgets.h"
 
@@ -37,6 +38,15 @@ constexpr Page kPages[] = {
 };
 constexpr int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
+// The car waits while the tutorial is read: the keys that turn its pages would steer it too.
+class HoldCarWhileShown : public engine::Component {
+public:
+    engine::Ref<UIControlHelper> helper;
+    void Update() override {
+        if (helper && helper->paused) helper->paused->canControl = false;
+    }
+};
+
 }  // namespace
 
 void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControlHelper& helper) {
@@ -56,6 +66,7 @@ void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     shade.SetActive(false);
 
     tutorial.tut = shade;
+    shade.AddComponent<HoldCarWhileShown>().helper = helper;
     helper.tutPanel = shade;
     helper.tutPanelButton = end.gameObject();
 
@@ -75,6 +86,8 @@ void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     engine::Ref<UIControlHelper> h = helper;
     end.onClick.AddListener([t, h] {
         if (t) t->EndTut();
+        if (h && h->paused && !(h->OptionsMenus && h->OptionsMenus->activeInHierarchy()))
+            h->paused->canControl = true;
         if (h) {
             h->ResetCount();
             h->DeSelectButton();

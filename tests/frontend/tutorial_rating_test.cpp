@@ -8,6 +8,7 @@
 #include "platform/graphics/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 
 using frontendtest::Game;
@@ -24,6 +25,9 @@ TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
         g.e().prefs().SetInt("BT", 1);
         g.Load(game::world::kCityScene);
         ASSERT_TRUE(g.Shown("tutPanel"));
+        auto* car = vehicle::VehicleManager::Get(g.e()).registeredPlayer();
+        ASSERT_NE(car, nullptr);
+        EXPECT_FALSE(car->canControl) << "the car waits while the tutorial is read";
         auto* es = engine::EventSystem::Of(g.e());
         ASSERT_NE(es->currentSelectedGameObject(), nullptr);
         EXPECT_EQ(es->currentSelectedGameObject()->name, "EndTut")
@@ -38,6 +42,7 @@ TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
         g.Step(4);
         EXPECT_FALSE(g.Shown("tutPanel"));
         EXPECT_EQ(g.e().prefs().GetInt("HasPlayedBefore", 0), 1);
+        EXPECT_TRUE(car->canControl);
     }
     {
         Game g(dir);
