@@ -118,11 +118,15 @@ TEST_F(SdlInput, VirtualControllerDrivesTriggersSticksAndButtonsWithHotPlug) {
     e.Step(kFrame);
     EXPECT_EQ(e.input().connectedGamepads(), before + 1);
     EXPECT_EQ(pump.gamepads().currentName(), "Virtual Pad B");
+    EXPECT_FALSE(e.input().gamepadLostThisFrame()) << "another pad took over";
     second.Detach();
     e.Step(kFrame);
     EXPECT_EQ(e.input().connectedGamepads(), before);
     if (before == 0) {
         EXPECT_EQ(e.input().gamepad(), nullptr);
+        EXPECT_TRUE(e.input().gamepadLostThisFrame()) << "the last pad went away";
+        e.Step(kFrame);
+        EXPECT_FALSE(e.input().gamepadLostThisFrame()) << "reported in one frame only";
     }
 }
 

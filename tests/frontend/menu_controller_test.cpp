@@ -265,3 +265,21 @@ TEST(MenuController, NoMapNoMapButton) {
     ASSERT_TRUE(c.paused());
     EXPECT_FALSE(c.Shown("Map"));
 }
+
+// Touch alone: a tap on the pause button opens the menu, a tap on Resume closes it.
+TEST(MenuController, TouchOpensAndClosesThePauseMenu) {
+    City c(false);
+    auto centre = [&](const char* name) {
+        return c.e().Find(name)->GetComponent<engine::RectTransform>()->ScreenRect().center();
+    };
+    c.in().TouchBegan(1, centre("Options"), c.next());
+    c.in().TouchEnded(1, c.next() + 1);
+    c.Step(3);
+    ASSERT_TRUE(c.paused());
+    EXPECT_FALSE(c.car->canControl);
+    c.in().TouchBegan(2, centre("Resume"), c.next());
+    c.in().TouchEnded(2, c.next() + 1);
+    c.Step(3);
+    EXPECT_FALSE(c.paused());
+    EXPECT_TRUE(c.car->canControl);
+}
