@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -100,6 +101,10 @@ engine::Toggle& Toggle(engine::Engine& e, engine::GameObject& parent, std::strin
     engine::Text& text = Label(e, o, "Label", {45, 0}, {480, 70}, 30, label);
     text.alignment = engine::TextAnchor::MiddleLeft;
     return toggle;
+}
+
+void OfferFirstSelection(engine::Engine& e, engine::GameObject* o) {
+    if (auto* es = engine::EventSystem::Of(e)) es->firstSelectedGameObject = o;
 }
 
 engine::Dropdown& Dropdown(engine::Engine& e, engine::GameObject& parent, std::string name,

@@ -43,6 +43,10 @@ engine::Button& Button(engine::Engine& e, engine::GameObject& parent, std::strin
 // A labelled switch: the box on the left shows a tick while it is on.
 engine::Toggle& Toggle(engine::Engine& e, engine::GameObject& parent, std::string name,
                        const std::string& label, engine::Vec2 position);
+// Makes `o` the button the first arrow key or d-pad press selects when nothing is selected, so
+// the keys work on an open panel in touch mode too.
+void OfferFirstSelection(engine::Engine& e, engine::GameObject* o);
+
 engine::Dropdown& Dropdown(engine::Engine& e, engine::GameObject& parent, std::string name,
                            const std::vector<std::string>& options, engine::Vec2 position);
 

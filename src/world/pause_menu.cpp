@@ -95,6 +95,7 @@ UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
         if (cashDisplay) cashDisplay->UpdateCashAmount();
         TakeControl(*engine, *h, true);
         h->ResetCount();
+        w::OfferFirstSelection(*engine, h->Resume.get());
     });
     resume.onClick.AddListener([=] {
         if (!h) return;

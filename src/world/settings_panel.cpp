@@ -103,6 +103,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
         for (int i = 0; i < 3; ++i)
             if (links[i]) links[i]->SetActive(!urls[i]->empty());
         h->ResetCount();
+        w::OfferFirstSelection(*engine, h->closeDeepOptions.get());
         if (h->gamepadMode()) h->Deepoptionsactive();
     };
     if (auto* button =
@@ -112,6 +113,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
         if (!h) return;
         if (shadeRef) shadeRef->SetActive(false);
         if (h->OptionsMenus) h->OptionsMenus->SetActive(true);
+        w::OfferFirstSelection(*engine, h->DeepOptions.get());
         h->ExitDeepOptions();
     });
 }

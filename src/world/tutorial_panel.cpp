@@ -38,13 +38,20 @@ constexpr Page kPages[] = {
 };
 constexpr int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
-// The car waits while the tutorial is read: the keys that turn its pages would steer it too.
-class HoldCarWhileShown : public engine::Component {
+// While the tutorial is read the car waits (the keys that turn its pages would steer it too),
+// and the first arrow key lands on its buttons.
+class WhileTutorialShown : public engine::Component {
 public:
     engine::Ref<UIControlHelper> helper;
+    engine::Ref<engine::GameObject> firstButton;
     void Update() override {
         if (helper && helper->paused) helper->paused->canControl = false;
+        if (!offered_) w::OfferFirstSelection(engine(), firstButton.get());
+        offered_ = true;
     }
+
+private:
+    bool offered_ = false;
 };
 
 }  // namespace
@@ -66,7 +73,9 @@ void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     shade.SetActive(false);
 
     tutorial.tut = shade;
-    shade.AddComponent<HoldCarWhileShown>().helper = helper;
+    auto& whileShown = shade.AddComponent<WhileTutorialShown>();
+    whileShown.helper = helper;
+    whileShown.firstButton = end.gameObject();
     helper.tutPanel = shade;
     helper.tutPanelButton = end.gameObject();
 

@@ -283,3 +283,15 @@ TEST(MenuController, TouchOpensAndClosesThePauseMenu) {
     EXPECT_FALSE(c.paused());
     EXPECT_TRUE(c.car->canControl);
 }
+
+// In touch mode a keyboard still works an open panel: the first arrow lands on its button.
+TEST(MenuController, KeysWorkAnOpenPanelInTouchMode) {
+    City c(false);
+    c.helper->OptionsButton->onClick.Invoke();
+    c.Step(1);
+    c.Tap(Key::Down);
+    EXPECT_EQ(c.selectedName(), "Resume");
+    c.Tap(Key::Enter);
+    EXPECT_FALSE(c.paused());
+    EXPECT_TRUE(c.car->canControl);
+}
