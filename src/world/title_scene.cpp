@@ -42,9 +42,9 @@ engine::GameObject& GamepadGonePanel(engine::Engine& e, engine::GameObject& canv
         w::Panel(e, canvas, "gamepadGone", {0.5f, 0.5f}, {0, 0}, {1100, 520}, w::kPanelColor);
     w::Label(e, panel, "Heading", {0, 170}, {1000, 80}, 52, "No gamepad found").color =
         w::kTitleColor;
-    w::Label(e, panel, "Message", {0, 70}, {1000, 110}, 32,
+    w::Label(e, panel, "Message", {0, 60}, {1000, 150}, 32,
              "Gamepad mode is on, but no gamepad is connected.\n"
-             "Connect one and keep gamepad mode, or switch to touch controls.");
+             "Connect one and keep gamepad mode,\nor switch to touch controls.");
     auto& keep = w::Button(e, panel, "KeepGamepad", "Keep gamepad mode", {-250, -120}, {440, 90});
     keep.onClick.AddListener([&screen] { screen.KeepGamepad(); });
     auto& kill = w::Button(e, panel, "KillGamepad", "Use touch controls", {250, -120}, {440, 90});

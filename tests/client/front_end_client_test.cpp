@@ -98,6 +98,25 @@ TEST_F(FrontEndClient, TitleIsDarkBehindItsTextThenShowsTheLoadingBar) {
     EXPECT_EQ(Count(*loading, "pressplay", White), -1) << "the prompt is gone";
 }
 
+// Gamepad mode stored, no pad: the question replaces the logos, and the button the keys select
+// is drawn in the highlight colour.
+TEST_F(FrontEndClient, GamepadQuestionWithTheSelectedButtonHighlighted) {
+    e().prefs().SetInt("BT", 1);
+    e().scenes().LoadScene(game::world::kTitleScene);
+    host->Step(2);
+    host->input().TapKey(engine::Key::Space, host->nextFrame());
+    host->input().TapKey(engine::Key::Down, host->nextFrame() + 2);
+    host->Step(4);
+    auto shot = Shot("gamepad-gone.png");
+    ASSERT_TRUE(shot);
+    auto orange = [](engine::Color c) {
+        return c.r > 0.8f && c.g > 0.4f && c.g < 0.7f && c.b < 0.3f;
+    };
+    EXPECT_GT(Count(*shot, "KeepGamepad", orange), 500) << "the selected button stands out";
+    EXPECT_LT(Count(*shot, "KillGamepad", orange), 20);
+    EXPECT_EQ(Count(*shot, "logo", Yellow), -1) << "the logos make room";
+}
+
 // The pause menu and the settings over the city.
 TEST_F(FrontEndClient, PauseMenuAndSettingsAreDrawn) {
     e().prefs().SetInt("HasPlayedBefore", 1);
