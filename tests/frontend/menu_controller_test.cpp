@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_manager.h"
@@ -294,4 +295,32 @@ TEST(MenuController, KeysWorkAnOpenPanelInTouchMode) {
     c.Tap(Key::Enter);
     EXPECT_FALSE(c.paused());
     EXPECT_TRUE(c.car->canControl);
+}
+
+// The dealer's browser: left and right (keys, d-pad, stick) show the other cars, and the first
+// key of a visit, or the first after the pointer was used, shows the current car.
+TEST(MenuController, DealerBrowsingWithKeysPadAndStick) {
+    City c(true);
+    c.in().SetGamepadPresentNow(true);
+    c.Step(1);
+    auto& name = engine::CreateUIObject(c.e(), "CarNameText", c.e().Find("MenuCanvas"));
+    c.helper->CarNameText = &name.AddComponent<engine::Text>();
+    std::string calls;
+    c.helper->PreviousVehicle = [&] { calls += "P"; };
+    c.helper->NextVehicle = [&] { calls += "N"; };
+    c.helper->SpawnVehicle = [&] { calls += "S"; };
+    c.Tap(Key::A);
+    c.Tap(Key::Right);
+    c.Pad(PadButton::DpadLeft);
+    c.in().SetLeftStick({1, 0}, c.next());
+    c.in().SetLeftStick({0, 0}, c.next() + 2);
+    c.Step(4);
+    EXPECT_EQ(calls, "PSNPN");
+    c.in().MoveMouse({10, 10}, c.next());
+    c.Step(1);
+    c.Tap(Key::D);
+    EXPECT_EQ(calls, "PSNPNNS") << "the pointer's use starts a new round";
+    name.SetActive(false);
+    c.Tap(Key::D);
+    EXPECT_EQ(calls, "PSNPNNS") << "a closed browser ignores the keys";
 }
