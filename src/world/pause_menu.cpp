@@ -85,13 +85,18 @@ UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
     engine::Ref<engine::GameObject> optionsRef = options.gameObject(), menuRef = shade,
                                     mapRef = map.gameObject(), cashRef = cashText.gameObject();
     engine::Ref<UpdateCash> cashDisplay = cash;
+    engine::Ref<engine::RectTransform> settingsPlace =
+        settings.GetComponent<engine::RectTransform>();
     engine::Engine* engine = &e;
     options.onClick.AddListener([=] {
         if (!h) return;
         SetShown(optionsRef.get(), false);
         SetShown(menuRef.get(), true);
-        // The map button shows only when the city has a map to open.
-        SetShown(mapRef.get(), boi && boi->mapAvailable());
+        // The map button shows only when the city has a map to open; without it the settings
+        // button moves up into its place.
+        const bool hasMap = boi && boi->mapAvailable();
+        SetShown(mapRef.get(), hasMap);
+        if (settingsPlace) settingsPlace->SetAnchoredPosition({0, hasMap ? 0.0f : 95.0f});
         if (cashDisplay) cashDisplay->UpdateCashAmount();
         TakeControl(*engine, *h, true);
         h->ResetCount();
