@@ -324,3 +324,33 @@ TEST(MenuController, DealerBrowsingWithKeysPadAndStick) {
     c.Tap(Key::D);
     EXPECT_EQ(calls, "PSNPNNS") << "a closed browser ignores the keys";
 }
+
+// The full map and the garage (built elsewhere) close with the back key through their close
+// buttons; with both open both close in the same frame.
+TEST(MenuController, BackKeyClosesTheMapAndTheGarage) {
+    City c(false, engine::Platform::AndroidLike);
+    auto& canvas = *c.e().Find("MenuCanvas");
+    std::string closed;
+    auto panel = [&](const char* name, const char* button, engine::Ref<engine::GameObject>& field,
+                     engine::Ref<engine::GameObject>& buttonField) {
+        auto& o = engine::CreateUIObject(c.e(), name, &canvas);
+        auto& b = engine::CreateUIObject(c.e(), button, &o);
+        b.AddComponent<engine::Button>().onClick.AddListener([&closed, &o, name] {
+            closed += name;
+            o.SetActive(false);
+        });
+        field = o;
+        buttonField = b;
+    };
+    panel("MapUI(Clone)", "Close", c.helper->map, c.helper->closemap);
+    panel("GaragePanel", "garageButton", c.helper->garage, c.helper->garageButton);
+    c.car->canControl = false;  // a shop or the map has the car
+    engine::LogCapture log;
+    c.in().PressBack(c.next());
+    c.Step(1);
+    EXPECT_EQ(closed, "MapUI(Clone)GaragePanel");
+    EXPECT_EQ(log.Count("map"), 1);
+    EXPECT_EQ(log.Count("garage"), 1);
+    EXPECT_FALSE(c.paused());
+    EXPECT_FALSE(c.e().app().quitRequested());
+}
