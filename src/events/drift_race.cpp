@@ -26,7 +26,8 @@ const RaceData& RaceDataFor(int raceNumber) {
     return races[i];
 }
 
-DriftRace::DriftRace(const RaceData& data) : TimedEvent(data.highScorePrefix, data.slot), data_(data) {}
+DriftRace::DriftRace(const RaceData& data)
+    : TimedEvent(data.highScorePrefix, data.slot), data_(data) {}
 
 void DriftRace::Awake() {
     FindPartners();
@@ -71,24 +72,12 @@ void DriftRace::StartRace() {
 
 void DriftRace::RetryGame() {
     BeginRun();
-    SetShown(RaceEndMenu, false);
-    timeRemaining = 60;
-    ResetAndPlaceCar(data_.retryPosition, data_.headingDegrees);
-    if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
-    CountdownTime = 3;
-    ClearResultTexts();
-    SetShown(countdownDisplay, true);
-    SetShown(totalScore, false);
-    SetShown(timerGO, false);
+    PrepareRetry(60, data_.retryPosition, data_.headingDegrees);
     StartCountDown();
 }
 
 void DriftRace::EndRace() {
-    SetShown(RaceEndMenu, false);
-    if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
-    DriftTextsToDrivingPlaces();
-    SetCarLocked(false);
-    SetShown(raceicon, true);
+    LeaveResults();
     SetShown(racecourse, false);
     RestoreTraffic();
     if (raceStartColl) raceStartColl->SetEnabled(true);

@@ -41,13 +41,13 @@ private:
 // field of its own name, which the dealer fills in.
 const RaceData& RaceDataFor(int raceNumber);  // 1 to 6
 
-#define SIDESLIP_DRIFT_RACE(Class, field, number)                                       \
-    class Class : public DriftRace {                                                    \
-    public:                                                                             \
-        engine::Ref<vehicle::Car> field;                                                \
-        Class() : DriftRace(RaceDataFor(number)) {}                                     \
-        vehicle::Car* PlayerCar() const override { return field.get(); }               \
-        void SetPlayerCar(vehicle::Car* car) override { field = car; }                  \
+#define SIDESLIP_DRIFT_RACE(Class, field, number)                        \
+    class Class : public DriftRace {                                     \
+    public:                                                              \
+        engine::Ref<vehicle::Car> field;                                 \
+        Class() : DriftRace(RaceDataFor(number)) {}                      \
+        vehicle::Car* PlayerCar() const override { return field.get(); } \
+        void SetPlayerCar(vehicle::Car* car) override { field = car; }   \
     };
 
 SIDESLIP_DRIFT_RACE(Race01Trigger, race01pause, 1)

@@ -1,6 +1,5 @@
 #include "events/event_car.h"
 
-
 namespace game::events {
 
 void HandCarToEvents(const std::vector<TimedEvent*>& events, vehicle::Car& car) {

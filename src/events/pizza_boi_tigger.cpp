@@ -16,7 +16,8 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 }  // namespace
 
-PizzaBoiTigger::PizzaBoiTigger() : TimedEvent(std::string(keys::kHighScorePizza), events::EventSlot::PizzaBoi) {}
+PizzaBoiTigger::PizzaBoiTigger()
+    : TimedEvent(std::string(keys::kHighScorePizza), events::EventSlot::PizzaBoi) {}
 
 void PizzaBoiTigger::Start() {
     FindPartners();
@@ -217,11 +218,7 @@ void PizzaBoiTigger::AfterResults(std::uint64_t run) {
 }
 
 void PizzaBoiTigger::EndRace() {
-    SetShown(RaceEndMenu, false);
-    if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
-    DriftTextsToDrivingPlaces();
-    SetCarLocked(false);
-    SetShown(raceicon, true);
+    LeaveResults();
     RestoreTraffic();
     SetShown(totalScore, false);
     SetShown(timerGO, false);
@@ -239,15 +236,7 @@ void PizzaBoiTigger::EndRace() {
 void PizzaBoiTigger::RetryGame() {
     BeginRun();
     ResetRunCounters();
-    SetShown(RaceEndMenu, false);
-    timeRemaining = 90;
-    ResetAndPlaceCar(kStartPosition, kStartHeading);
-    if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
-    CountdownTime = 3;
-    ClearResultTexts();
-    SetShown(countdownDisplay, true);
-    SetShown(totalScore, false);
-    SetShown(timerGO, false);
+    PrepareRetry(90, kStartPosition, kStartHeading);
     SetShown(pizzaLevelTxtUI, false);
     // The point that was active at time-out is switched off before the order changes, so only
     // the point the arrow leads to can take a delivery.

@@ -144,6 +144,26 @@ bool TimedEvent::IsPlayer(const engine::Collider& other) const {
     return other.gameObject().CompareTag("Player");
 }
 
+void TimedEvent::PrepareRetry(float seconds, engine::Vec3 position, float headingDegrees) {
+    SetShown(RaceEndMenu, false);
+    timeRemaining = seconds;
+    ResetAndPlaceCar(position, headingDegrees);
+    if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
+    CountdownTime = 3;
+    ClearResultTexts();
+    SetShown(countdownDisplay, true);
+    SetShown(totalScore, false);
+    SetShown(timerGO, false);
+}
+
+void TimedEvent::LeaveResults() {
+    SetShown(RaceEndMenu, false);
+    if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
+    DriftTextsToDrivingPlaces();
+    SetCarLocked(false);
+    SetShown(raceicon, true);
+}
+
 void TimedEvent::BeginRun() {
     ++runNumber_;
 }
@@ -208,8 +228,8 @@ engine::Routine TimedEvent::RaceEnd() {
     SetText(CashText, events::PayoutLine(base));
     CashTemp = 2 * base;
     // A total past the int range stays at the largest sum instead of wrapping to a debt.
-    long long total = static_cast<long long>(engine().prefs().GetInt(keys::kTotalCash, 0)) +
-                      CashTemp;
+    long long total =
+        static_cast<long long>(engine().prefs().GetInt(keys::kTotalCash, 0)) + CashTemp;
     TotalCashTemp = total > INT_MAX ? INT_MAX : static_cast<int>(total);
     engine().prefs().SetInt(keys::kTotalCash, TotalCashTemp);
     co_await engine::WaitForSeconds{1};

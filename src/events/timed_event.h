@@ -101,6 +101,14 @@ protected:
     bool IsPlayer(const engine::Collider& other) const;
     events::EventFocus focus() const { return events::EventFocus(engine()); }
 
+    // The first steps of a retry, shared by every event: end panel away, the clock set to
+    // `seconds`, the car at rest at the position, the driving display back, count from 3, the
+    // result texts cleared, the countdown text up, the clock and score displays down.
+    void PrepareRetry(float seconds, engine::Vec3 position, float headingDegrees);
+    // The first steps of leaving the results for free driving: end panel away, the driving
+    // display and the drift texts back, the car free, the marker shown.
+    void LeaveResults();
+
     // A new run begins (start or retry); results of the previous run keep being written.
     void BeginRun();
     std::uint64_t runNumber() const { return runNumber_; }

@@ -61,12 +61,11 @@ EventHud BuildEventHud(engine::Engine& e) {
     canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
     hud.canvas = &canvas;
 
-    hud.countdown = &Label(e, canvas, "CountdownDisplay", {0.5f, 0.5f}, {0, 120}, {900, 300}, 240,
-                           kGold);
+    hud.countdown =
+        &Label(e, canvas, "CountdownDisplay", {0.5f, 0.5f}, {0, 120}, {900, 300}, 240, kGold);
     hud.countdown->gameObject().SetActive(false);
 
-    engine::GameObject& timer =
-        Box(e, canvas, "RaceTimer", {1, 1}, {-30, -30}, {300, 130}, kShade);
+    engine::GameObject& timer = Box(e, canvas, "RaceTimer", {1, 1}, {-30, -30}, {300, 130}, kShade);
     Label(e, timer, "Caption", {0.5f, 1}, {0, -4}, {300, 36}, 26, kWhite).text = "TIME";
     hud.timeText = &Label(e, timer, "TimeText", {0.5f, 0}, {0, 4}, {300, 96}, 80, kGold);
     timer.SetActive(false);
@@ -78,11 +77,10 @@ EventHud BuildEventHud(engine::Engine& e) {
     total.SetActive(false);
     hud.totalScore = &total;
 
-    engine::GameObject& level =
-        Box(e, canvas, "PizzaLevel", {0, 1}, {30, -30}, {260, 130}, kShade);
+    engine::GameObject& level = Box(e, canvas, "PizzaLevel", {0, 1}, {30, -30}, {260, 130}, kShade);
     Label(e, level, "Caption", {0.5f, 1}, {0, -4}, {260, 36}, 26, kWhite).text = "LEVEL";
-    hud.pizzaLevelText = &Label(e, level, "PizzaLevelText", {0.5f, 0}, {0, 4}, {260, 96}, 80,
-                                kGold);
+    hud.pizzaLevelText =
+        &Label(e, level, "PizzaLevelText", {0.5f, 0}, {0, 4}, {260, 96}, 80, kGold);
     level.SetActive(false);
     hud.pizzaLevel = &level;
 
@@ -122,16 +120,15 @@ EndPanel BuildEndPanel(engine::Engine& e, EventHud& hud, const std::string& owne
     p.score = &Label(e, root, "ScoreText", {0.5f, 1}, {0, -110}, {960, 70}, 56, kWhite);
     p.cash = &Label(e, root, "CashText", {0.5f, 1}, {0, -180}, {960, 60}, 44, kGold);
     p.totalCash = &Label(e, root, "TotalCashText", {0.5f, 1}, {0, -240}, {960, 56}, 40, kWhite);
-    Label(e, root, "BestCaption", {0.5f, 1}, {0, -310}, {960, 46}, 32, kGold).text =
-        "BEST SCORES";
+    Label(e, root, "BestCaption", {0.5f, 1}, {0, -310}, {960, 46}, 32, kGold).text = "BEST SCORES";
     for (int i = 0; i < 6; ++i) {
-        auto& rank = Label(e, root, "Rank" + std::to_string(i + 1), {0.5f, 1},
-                           {-160, -362 - 50.0f * i}, {80, 46}, 34, kWhite,
-                           engine::TextAnchor::MiddleRight);
+        auto& rank =
+            Label(e, root, "Rank" + std::to_string(i + 1), {0.5f, 1}, {-160, -362 - 50.0f * i},
+                  {80, 46}, 34, kWhite, engine::TextAnchor::MiddleRight);
         rank.text = std::to_string(i + 1) + ".";
-        auto& line = Label(e, root, "ScoreLine" + std::to_string(i + 1), {0.5f, 1},
-                           {60, -362 - 50.0f * i}, {340, 46}, 34, kWhite,
-                           engine::TextAnchor::MiddleLeft);
+        auto& line =
+            Label(e, root, "ScoreLine" + std::to_string(i + 1), {0.5f, 1}, {60, -362 - 50.0f * i},
+                  {340, 46}, 34, kWhite, engine::TextAnchor::MiddleLeft);
         p.lines.emplace_back(&line);
     }
     p.retry = &MakeButton(e, root, "RetryGame", "RETRY", {0.5f, 0}, {-200, 30}, {340, 110},

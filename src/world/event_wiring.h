@@ -30,6 +30,6 @@ void WireEvent(TimedEvent& event, const EventScene& scene, const EndPanel& panel
 std::vector<engine::GameObject*> BuildRaces(engine::Engine& engine, EventScene& scene);
 
 PizzaBoiTigger& BuildPizzaMission(engine::Engine& engine, EventScene& scene,
-                       const std::vector<engine::GameObject*>& otherZones);
+                                  const std::vector<engine::GameObject*>& otherZones);
 
 }  // namespace game::world

@@ -58,14 +58,14 @@ engine::GameObject& BuildArrow(engine::Engine& e, PizzaBoiTigger& mission) {
 
 const std::vector<engine::Vec3>& PizzaDropOffSpots() {
     static const std::vector<engine::Vec3> spots = {
-        {-346, 0, 95},  {-441, 0, 11},  {-251, 0, 11},  {-346, 0, -55}, {-441, 0, 95},
-        {-251, 0, 95},  {-346, 0, -123}, {-441, 0, -55}, {-251, 0, -55},
+        {-346, 0, 95}, {-441, 0, 11},   {-251, 0, 11},  {-346, 0, -55}, {-441, 0, 95},
+        {-251, 0, 95}, {-346, 0, -123}, {-441, 0, -55}, {-251, 0, -55},
     };
     return spots;
 }
 
 PizzaBoiTigger& BuildPizzaMission(engine::Engine& e, EventScene& scene,
-                       const std::vector<engine::GameObject*>& otherZones) {
+                                  const std::vector<engine::GameObject*>& otherZones) {
     engine::GameObject& shop = e.CreateObject("PizzaBoiTigger");
     shop.transform().SetPosition(PizzaBoiTigger::kStartPosition);
     auto& volume = shop.AddComponent<engine::SphereCollider>();
