@@ -31,24 +31,24 @@ engine::GameObject& BuildBeacon(engine::Engine& e, engine::GameObject& parent,
     engine::GameObject& beam = e.CreateObject("Beam", &root);
     beam.transform().SetLocalPosition({0, 20, 0});
     engine::Color glow = color;
-    glow.a = 0.45f;
-    beam.AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(1.2f, 40, 12),
+    glow.a = 0.8f;
+    beam.AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(2.2f, 40, 12),
                                             Paint(glow, engine::ShaderKind::UnlitTransparent));
     engine::GameObject& ring = e.CreateObject("Ring", &root);
     ring.transform().SetLocalPosition({0, 0.05f, 0});
     ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(4, 0.1f, 24),
                                             Paint(color, engine::ShaderKind::Unlit));
     engine::GameObject& sign = e.CreateObject("Sign", &root);
-    sign.transform().SetLocalPosition({0, 14, 0});
-    sign.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({7, 2.6f, 0.3f}),
+    sign.transform().SetLocalPosition({0, 12, 0});
+    sign.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({11, 3.6f, 0.4f}),
                                             Paint(color, engine::ShaderKind::Unlit));
     for (float side : {-1.0f, 1.0f}) {
         engine::GameObject& text = e.CreateObject("Label", &sign);
-        text.transform().SetLocalPosition({0, 0, side * 0.2f});
+        text.transform().SetLocalPosition({0, 0, side * 0.25f});
         if (side > 0) text.transform().SetLocalRotation(engine::Quat::Euler(0, 180, 0));
         auto& t = text.AddComponent<engine::TextMesh>();
         t.text = label;
-        t.fontSize = 20;
+        t.fontSize = 28;
         t.characterSize = 1;
         t.bold = true;
         t.anchor = engine::TextAnchor::MiddleCenter;

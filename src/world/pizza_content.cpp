@@ -33,18 +33,18 @@ engine::GameObject& BuildArrow(engine::Engine& e, PizzaBoiTigger& mission) {
     engine::GameObject& arrow = e.CreateObject("PizzaArrow");
     const auto paint = Paint({1.0f, 0.85f, 0.1f, 1});
     engine::GameObject& shaft = e.CreateObject("Shaft", &arrow);
-    shaft.transform().SetLocalPosition({0, 3.2f, 0.3f});
+    shaft.transform().SetLocalPosition({0, 2.0f, 0.3f});
     shaft.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({0.35f, 0.2f, 1.8f}), paint);
     for (float side : {-1.0f, 1.0f}) {
         engine::GameObject& barb = e.CreateObject("Head", &arrow);
-        barb.transform().SetLocalPosition({side * 0.35f, 3.2f, 1.05f});
+        barb.transform().SetLocalPosition({side * 0.35f, 2.0f, 1.05f});
         barb.transform().SetLocalRotation(engine::Quat::Euler(0, -side * 40, 0));
         barb.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({0.3f, 0.2f, 1.0f}), paint);
     }
     engine::GameObject& label = e.CreateObject("DistanceText", &arrow);
-    label.transform().SetLocalPosition({0, 4.3f, 0});
+    label.transform().SetLocalPosition({0, 2.7f, 0});
     auto& text = label.AddComponent<engine::TextMesh>();
-    text.fontSize = 10;
+    text.fontSize = 6;
     text.characterSize = 1;
     text.bold = true;
     text.anchor = engine::TextAnchor::MiddleCenter;
@@ -76,9 +76,9 @@ PizzaBoiTigger& BuildPizzaMission(engine::Engine& e, EventScene& scene,
     mission.startingPizzaCount = kStartingPizzaCount;
     mission.timePerDelivery = kTimePerDelivery;
 
-    // The kiosk stays; the beacon above it goes while pizzas are carried.
-    engine::GameObject& kiosk = e.CreateObject("PizzaKiosk", &shop);
-    kiosk.transform().SetLocalPosition({0, -0.4f, -7});
+    // The kiosk stands behind the start line; it is no child of the turning shop object.
+    engine::GameObject& kiosk = e.CreateObject("PizzaKiosk");
+    kiosk.transform().SetPosition(PizzaBoiTigger::kStartPosition + engine::Vec3{0, -0.4f, 11});
     kiosk.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({6, 3, 3}),
                                              Paint({0.8f, 0.15f, 0.1f, 1}));
     mission.raceicon = &kiosk;
