@@ -15,10 +15,11 @@ namespace game::world {
 namespace {
 
 constexpr float kShopZoneRadius = 8;
-constexpr float kDropOffRadius = 4.5f;
+constexpr float kDropOffRadius = 6;
 
-// Chosen by driving the mission: a first stack of two and eight seconds a delivery let a driver
-// who knows the streets reach level 3 inside the first 90 seconds, and a new player level 2.
+// Chosen by driving the mission along the streets: with a first stack of two (then three) and
+// eight seconds a delivery, a steady driver reaches level 3 at about 90 seconds and still has
+// time left to collect a third stack; three to start with left level 3 out of reach.
 constexpr int kStartingPizzaCount = 2;
 constexpr float kTimePerDelivery = 8;
 
