@@ -47,6 +47,8 @@ void TimedEvent::FindPartners() {
 void TimedEvent::SpinAndRunClock() {
     transform().Rotate(engine::Vec3::Up(), 0.7f);
     if (!timerIsRunning) return;
+    // The dashboard builds its panels when it wakes, which can be after the scene wired us.
+    if (!dashmenu && Custom) dashmenu = Custom->dashboardPanel;
     if (timeRemaining > 0) {
         if (dashmenu && !dashmenu->activeInHierarchy()) {
             engine::LogInfo("waiting");

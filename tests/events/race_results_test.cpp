@@ -153,4 +153,50 @@ TEST_F(RaceResults, LeavingEarlyStillPays) {
     }
 }
 
+// The clock stands still while the driving display is hidden (a menu is open), and the results
+// wait in steps of a second while a drift is still being counted.
+TEST_F(RaceResults, ClockAndResultsWaitForTheDriver) {
+    engine::LogCapture log;
+    race->StartRace();
+    for (int i = 0; i < 60 * 5 && !race->timerIsRunning; ++i) host->Step(1);
+    host->RunFor(1);
+    const float left = race->secondsLeft();
+    race->Custom->SetDisplayType(vehicle::DashboardMode::Off);
+    log.Clear();
+    host->Step(30);
+    EXPECT_FLOAT_EQ(race->secondsLeft(), left);
+    EXPECT_EQ(log.Count("waiting"), 30) << "one line a frame";
+    race->Custom->SetDisplayType(vehicle::DashboardMode::Full);
+    host->RunFor(1);
+    EXPECT_NEAR(race->secondsLeft(), left - 1, 0.05f);
+
+    // A slide that ends right at time-out: its last-drift panel stays up for 3 s, and the
+    // results wait for it in steps of a second.
+    while (race->timerIsRunning) host->Step(1);
+    drift->driftScore = 120;
+    drift->saved = false;
+    race->driftScoreGO->SetActive(true);
+    log.Clear();
+    host->RunFor(2.5);
+    EXPECT_FALSE(race->RaceEndMenu->activeSelf());
+    EXPECT_TRUE(race->driftPanalGO->activeSelf());
+    for (int i = 0; i < 60 * 5 && !race->RaceEndMenu->activeSelf(); ++i) host->Step(1);
+    ASSERT_TRUE(race->RaceEndMenu->activeSelf());
+    EXPECT_FALSE(race->driftPanalGO->activeSelf());
+    EXPECT_GE(log.Count("waiting"), 1);
+    EXPECT_EQ(race->ScoreText->text, "120") << "the banked slide counts";
+}
+
+// The wider ring around the first race hides its start button when the car leaves the plaza.
+TEST_F(RaceResults, LeavingTheFirstPlazaHidesThePlayButton) {
+    const engine::Vec3 at = race->transform().position();
+    car->transform().SetPositionAndRotation({at.x, 0.8f, at.z - 14}, engine::Quat::Identity());
+    host->Step(5);
+    race->raceStartColl->SetEnabled(false);  // as during a race, when the zone cannot tell
+    race->raceStartButton->SetActive(true);
+    car->transform().SetPositionAndRotation({at.x, 0.8f, at.z - 40}, engine::Quat::Identity());
+    host->Step(5);
+    EXPECT_FALSE(race->raceStartButton->activeSelf());
+}
+
 }  // namespace
