@@ -162,4 +162,25 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_EQ(e().prefs().GetInt("TotalCash"), cashBefore + 2 * (secondScore / 200));
 }
 
+// Loaded in the background from the title screen, every event still gets the player's car.
+TEST(EventCar, BackgroundLoadHandsTheCarToEveryEvent) {
+    engine::SetLogEcho(false);
+    engine::HostOptions o;
+    o.inMemoryPreferences = true;
+    engine::HeadlessHost host(o);
+    game::world::RegisterGameScenes(host.engine());
+    host.engine().scenes().LoadScene(game::world::kTitleScene);
+    host.Step(2);
+    host.input().TapKey(engine::Key::Space, host.nextFrame());
+    for (int i = 0; i < 200 && host.engine().scenes().activeIndex() != game::world::kCityScene; ++i)
+        host.Step(1);
+    host.Step(2);
+    auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+    ASSERT_NE(car, nullptr);
+    auto events = host.engine().FindObjectsOfType<game::TimedEvent>(true);
+    EXPECT_EQ(events.size(), 7u);
+    for (auto* event : events) EXPECT_EQ(event->PlayerCar(), car) << event->name();
+    engine::SetLogEcho(true);
+}
+
 }  // namespace
