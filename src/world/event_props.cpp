@@ -29,17 +29,20 @@ engine::GameObject& BuildBeacon(engine::Engine& e, engine::GameObject& parent,
                                 const std::string& label) {
     engine::GameObject& root = e.CreateObject(name, &parent);
     engine::GameObject& beam = e.CreateObject("Beam", &root);
-    beam.transform().SetLocalPosition({0, 20, 0});
+    // The column starts above a car's roof, so a car standing in the zone is not lost in it.
+    beam.transform().SetLocalPosition({0, 26, 0});
     engine::Color glow = color;
     glow.a = 0.8f;
     beam.AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(2.2f, 40, 12),
                                             Paint(glow, engine::ShaderKind::UnlitTransparent));
     engine::GameObject& ring = e.CreateObject("Ring", &root);
     ring.transform().SetLocalPosition({0, 0.05f, 0});
-    ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(4, 0.1f, 24),
-                                            Paint(color, engine::ShaderKind::Unlit));
+    engine::Color floor = color;
+    floor.a = 0.5f;
+    ring.AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(4, 0.05f, 24),
+                                            Paint(floor, engine::ShaderKind::UnlitTransparent));
     engine::GameObject& sign = e.CreateObject("Sign", &root);
-    sign.transform().SetLocalPosition({0, 12, 0});
+    sign.transform().SetLocalPosition({0, 9, 0});
     sign.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({11, 3.6f, 0.4f}),
                                             Paint(color, engine::ShaderKind::Unlit));
     for (float side : {-1.0f, 1.0f}) {

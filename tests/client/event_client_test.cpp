@@ -114,4 +114,27 @@ TEST(EventClient, PizzaRunShowsLevelMessageAndArrow) {
     engine::SetLogEcho(true);
 }
 
+// The course shows only for the race: cones ahead of the start line and barriers around the
+// plaza appear with the countdown.
+TEST(EventClient, RaceCourseAppearsWithTheCountdown) {
+    engine::SetLogEcho(false);
+    RenderedCity city;
+    if (!city.Open(0)) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto* race = city.host->engine().FindObjectOfType<game::Race01Trigger>();
+    ASSERT_NE(race, nullptr);
+    const engine::Vec3 at = race->transform().position();
+    city.Place({at.x, 0.8f, at.z}, 0);
+    EXPECT_FALSE(race->racecourse->activeSelf());
+    city.Frame("sideslip-race-zone.png");
+    race->StartRace();
+    city.host->Step(30);
+    auto during = city.Frame("sideslip-race-countdown.png");
+    ASSERT_TRUE(during);
+    EXPECT_FALSE(race->raceicon->activeSelf()) << "the beacon is down during the race";
+    const int h = during->height();
+    // Orange cones on the ground between the car and the horizon.
+    EXPECT_GT(Count(*during, h / 3, h * 3 / 5, Orange), 40);
+    engine::SetLogEcho(true);
+}
+
 }  // namespace
