@@ -71,8 +71,10 @@ bool Gold(engine::Color c) {
     return c.r > 0.85f && c.g > 0.7f && c.b < 0.35f;
 }
 
-// Driving towards the first race from 90 m away, its beacon stands out above the roofs.
-TEST(EventClient, RaceBeaconShowsFromAfar) {
+// The first race as a player finds it: from 90 m away its beacon stands out above the roofs;
+// in the zone the start button shows; the course (cones ahead of the start line, barriers around
+// the plaza) appears with the countdown, and the beacon goes.
+TEST(EventClient, RaceBeaconFromAfarAndCourseWithTheCountdown) {
     engine::SetLogEcho(false);
     RenderedCity city;
     if (!city.Open(0)) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
@@ -80,10 +82,22 @@ TEST(EventClient, RaceBeaconShowsFromAfar) {
     ASSERT_NE(race, nullptr);
     const engine::Vec3 at = race->transform().position();
     city.Place({at.x, 0.8f, at.z - 90}, 0);
-    auto frame = city.Frame("sideslip-race-beacon.png");
-    ASSERT_TRUE(frame);
-    const int h = frame->height();
-    EXPECT_GT(Count(*frame, h / 2, h, Orange), 150) << "the beacon above the horizon";
+    auto far = city.Frame("sideslip-race-beacon.png");
+    ASSERT_TRUE(far);
+    const int h = far->height();
+    EXPECT_GT(Count(*far, h / 2, h, Orange), 150) << "the beacon above the horizon";
+
+    city.Place({at.x, 0.8f, at.z}, 0);
+    EXPECT_FALSE(race->racecourse->activeSelf());
+    EXPECT_TRUE(race->raceStartButton->activeSelf());
+    city.Frame("sideslip-race-zone.png");
+    race->StartRace();
+    city.host->Step(30);
+    auto during = city.Frame("sideslip-race-countdown.png");
+    ASSERT_TRUE(during);
+    EXPECT_FALSE(race->raceicon->activeSelf()) << "the beacon is down during the race";
+    // Orange cones on the ground between the car and the horizon.
+    EXPECT_GT(Count(*during, h / 3, h * 3 / 5, Orange), 40);
     engine::SetLogEcho(true);
 }
 
@@ -111,29 +125,6 @@ TEST(EventClient, PizzaRunShowsLevelMessageAndArrow) {
             gold += Gold(frame->GetPixel(x, y));
     EXPECT_GT(gold, 20) << "the level number is drawn";
     EXPECT_GT(Count(*frame, h / 3, h * 2 / 3, Gold), 200) << "the arrow and the message";
-    engine::SetLogEcho(true);
-}
-
-// The course shows only for the race: cones ahead of the start line and barriers around the
-// plaza appear with the countdown.
-TEST(EventClient, RaceCourseAppearsWithTheCountdown) {
-    engine::SetLogEcho(false);
-    RenderedCity city;
-    if (!city.Open(0)) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
-    auto* race = city.host->engine().FindObjectOfType<game::Race01Trigger>();
-    ASSERT_NE(race, nullptr);
-    const engine::Vec3 at = race->transform().position();
-    city.Place({at.x, 0.8f, at.z}, 0);
-    EXPECT_FALSE(race->racecourse->activeSelf());
-    city.Frame("sideslip-race-zone.png");
-    race->StartRace();
-    city.host->Step(30);
-    auto during = city.Frame("sideslip-race-countdown.png");
-    ASSERT_TRUE(during);
-    EXPECT_FALSE(race->raceicon->activeSelf()) << "the beacon is down during the race";
-    const int h = during->height();
-    // Orange cones on the ground between the car and the horizon.
-    EXPECT_GT(Count(*during, h / 3, h * 3 / 5, Orange), 40);
     engine::SetLogEcho(true);
 }
 
