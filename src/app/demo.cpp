@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/race_demo.h"
 #include "driving/drift_manager.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
@@ -47,6 +48,7 @@ int RunDemo(const LaunchOptions& options) {
     // The autopilot needs no first-run tutorial; put it aside without marking it read.
     host.Step(1);
     if (engine::GameObject* tutorial = e.Find("tutPanel")) tutorial->SetActive(false);
+    if (!options.freeDrive) return RunRaceDemo(host, renderer, options.shotsDir);
 
     // A loop around the first race plaza, where there is room to slide at every corner.
     const auto& plaza = game::world::KeySpots()[0].position;

@@ -21,7 +21,8 @@ bool ParseInt(const char* text, int& out) {
 
 const char* LaunchUsage() {
     return "usage: sideslip [--data-dir DIR] [--android] [--size WxH]\n"
-           "       sideslip --demo [--seconds N] [--shots DIR] [--data-dir DIR]\n";
+           "       sideslip --demo [--seconds N] [--shots DIR] [--data-dir DIR]\n"
+           "         (without --seconds the demo runs race 1 to its end panel)\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error) {
@@ -40,6 +41,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
         } else if (a == "--seconds") {
             const char* v = value("--seconds");
             if (!v) return std::nullopt;
+            o.freeDrive = true;
             if (!ParseNumber(v, o.demoSeconds) || o.demoSeconds <= 0 || o.demoSeconds > 86400) {
                 error = "--seconds takes a number of seconds between 0 and 86400";
                 return std::nullopt;

@@ -8,6 +8,7 @@
 struct LaunchOptions {
     bool demo = false;
     double demoSeconds = 30;
+    bool freeDrive = false;          // --seconds given: the demo drives freely instead of racing
     std::filesystem::path shotsDir;  // empty: no demo screenshots
     std::filesystem::path dataDir;   // empty: the default data folder
     bool androidLike = false;

@@ -34,6 +34,14 @@ engine::Text& AddText(engine::Engine& e, engine::GameObject& parent, const char*
     return t;
 }
 
+// Re-anchors a text inside its panel and puts its pivot at `position`.
+void PinText(engine::Text& text, engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 position) {
+    auto* rt = text.gameObject().GetComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->SetAnchoredPosition(position);
+}
+
 engine::GameObject& AddPanel(engine::Engine& e, engine::GameObject& parent, const char* name,
                              engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos,
                              engine::Color color) {
@@ -63,10 +71,15 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
 
     engine::GameObject& live =
         AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);
+    // The three drift texts are laid out so that their driving places are the positions the
+    // timed events put them back to after moving them out of view: (0, -91.57) for the score,
+    // (0, -6.4) for the multiplier and (0, -57.14) for the last drift.
     drift.driftScoreText = AddText(e, live, "DriftScore", {0.5f, 0.5f}, {500, 80}, {0, 18}, 60,
                                    gold, engine::TextAnchor::MiddleCenter);
+    PinText(*drift.driftScoreText, {0.5f, 1.0f}, {0.5f, 0.0f}, {0, -91.57f});
     drift.driftFactorText = AddText(e, live, "DriftFactor", {0.5f, 0.5f}, {300, 50}, {0, -42}, 40,
                                     white, engine::TextAnchor::MiddleCenter);
+    PinText(*drift.driftFactorText, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -6.4f});
     live.SetActive(false);
     drift.driftScoreMenu = live;
 
@@ -74,6 +87,7 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
         AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, -180}, shade);
     drift.currentDriftScoreText = AddText(e, last, "CurrentDriftScore", {0.5f, 0.5f}, {500, 80},
                                           {0, 0}, 52, white, engine::TextAnchor::MiddleCenter);
+    PinText(*drift.currentDriftScoreText, {0.5f, 1.0f}, {0.5f, 0.35f}, {0, -57.14f});
     last.SetActive(false);
     drift.CurrentScoreMenu = last;
 

@@ -3,6 +3,7 @@
 #include "core/preference_keys.h"
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
+#include "events/event_car.h"
 #include "frontend/sky_box_rotate.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/camera.h"
@@ -17,6 +18,7 @@
 #include "world/city_layout.h"
 #include "world/city_scene.h"
 #include "world/front_end.h"
+#include "world/event_content.h"
 #include "world/layers.h"
 #include "world/title_scene.h"
 
@@ -61,6 +63,7 @@ std::vector<engine::SceneStep> CitySteps() {
     steps.push_back([layout](engine::Engine& e) {
         auto& dashboard = vehicle::CreateVexaCanvas(e);
         game::BuildDriftHud(e, dashboard.gameObject());
+        const auto events = BuildEventContent(e, *layout);
         auto& chase = vehicle::CreateCarCamera(e);
         chase.gameObject().tag = "MainCamera";
         if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
@@ -83,6 +86,9 @@ std::vector<engine::SceneStep> CitySteps() {
         BuildFrontEnd(e);
         // Hand-over of the player's car to the menus and the see-through camera.
         if (car) HandCarToFrontEnd(e, *car);
+        // Until the dealer hands the car to every component that needs it, the city's start
+        // gives it to the races and the pizza mission.
+        if (car) game::events::HandCarToEvents(events, *car);
     });
     return steps;
 }

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driving/drift_manager.h"
+#include "events/event_focus.h"
+#include "events/high_score_table.h"
+#include "events/race_count_down.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/dashboard.h"
+
+namespace game {
+
+// The run shared by the six drift races and the pizza mission: a start zone with its button, a
+// 3-2-1 countdown, a clock that stands still while the driving display is hidden, and an end
+// routine that waits for the last drift to be banked, enters the score into the event's table
+// of best scores, shows the end panel and pays the doubled payout into "TotalCash".
+//
+// The fields are the scene's references; the scene builder fills them in. The drift texts are
+// moved out of view while the countdown and the results are up, and back for driving.
+class TimedEvent : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> raceicon;
+    engine::Ref<engine::GameObject> raceStartButton;
+    engine::Ref<engine::GameObject> traffic;  // found by the name "trafficOBJ" when not set
+    engine::Ref<engine::Collider> raceStartColl;
+    engine::Ref<engine::GameObject> totalScore;
+    engine::Ref<engine::GameObject> timerGO;
+    engine::Ref<engine::RectTransform> CurrentDriftTXT;
+    engine::Ref<engine::Text> totalDriftScoreText;
+    engine::Ref<engine::RectTransform> driftFactor;
+    engine::Ref<engine::RectTransform> driftTXT;
+    engine::Ref<engine::GameObject> driftScoreGO;
+    engine::Ref<engine::GameObject> driftPanalGO;
+    engine::Ref<engine::GameObject> RaceEndMenu;
+    engine::Ref<vehicle::Dashboard> Custom;
+    engine::Ref<engine::Text> ScoreText;
+    engine::Ref<engine::Text> CashText;
+    engine::Ref<engine::Text> TotalCashText;
+    int CashTemp = 0;
+    int TotalCashTemp = 0;
+    engine::Ref<DriftManager> DriftAccess;
+    bool timerIsRunning = false;
+    engine::Ref<engine::Text> timeText;
+    int CountdownTime = 3;
+    engine::Ref<engine::Text> countdownDisplay;
+    engine::Ref<RaceCountDown> cd1;
+    engine::Ref<engine::GameObject> dashmenu;
+    int maxHighScores = 6;
+    std::vector<engine::Ref<engine::Text>> scoreTexts;
+
+    virtual void StartRace() = 0;
+    virtual void RetryGame() = 0;
+    virtual void EndRace() = 0;
+
+    void DisplayTime(float timeToDisplay);
+    void AddHighScore(int score);
+    const std::vector<int>& GetHighScores() const { return highScores_.scores(); }
+    void LoadHighScores();
+    void SaveHighScores();
+    void UpdateScoreTexts();
+
+    // The player's car as the dealer handed it over.
+    virtual vehicle::Car* PlayerCar() const = 0;
+    virtual void SetPlayerCar(vehicle::Car* car) = 0;
+
+    // Seconds left on the clock, for the demo and tests.
+    float secondsLeft() const { return timeRemaining; }
+    // Which event this is (the focus calls and the demo's line use it).
+    events::EventSlot slot() const { return slot_; }
+
+protected:
+    TimedEvent(std::string highScorePrefix, events::EventSlot slot);
+
+    // Own collider, "VexaCanvas" with its dashboard and drift manager, the countdown player.
+    void FindPartners();
+    // Spins the event's object and runs the clock; returns whether the clock ran this frame.
+    void SpinAndRunClock();
+
+    void SetCarLocked(bool locked);
+    // Puts the car at rest at a position with a heading in degrees about the vertical axis.
+    void ResetAndPlaceCar(engine::Vec3 position, float headingDegrees);
+    void HideDriftTexts();
+    void DriftTextsToDrivingPlaces();
+    void SetTrafficShown(bool shown);
+    // Shows the traffic again unless the player switched it off in the settings.
+    void RestoreTraffic();
+    void ClearResultTexts();
+    static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
+    static void SetShown(const engine::Ref<engine::Text>& text, bool shown);
+    bool touchMode() const;
+    bool IsPlayer(const engine::Collider& other) const;
+    events::EventFocus focus() const { return events::EventFocus(engine()); }
+
+    // The first steps of a retry, shared by every event: end panel away, the clock set to
+    // `seconds`, the car at rest at the position, the driving display back, count from 3, the
+    // result texts cleared, the countdown text up, the clock and score displays down.
+    void PrepareRetry(float seconds, engine::Vec3 position, float headingDegrees);
+    // The first steps of leaving the results for free driving: end panel away, the driving
+    // display and the drift texts back, the car free, the marker shown.
+    void LeaveResults();
+
+    // A new run begins (start or retry); results of the previous run keep being written.
+    void BeginRun();
+    std::uint64_t runNumber() const { return runNumber_; }
+    void StartCountDown();
+
+    // What the mission adds at "GO!".
+    virtual void OnGo() {}
+    virtual std::string ScoreLine(int score) const;
+    virtual int BasePayout(int score) const;
+    // Runs when the results of run `run` are complete (2 s after the end panel showed).
+    virtual void AfterResults(std::uint64_t run) { (void)run; }
+
+    float timeRemaining = 0;
+
+private:
+    engine::Routine CountDown();
+    engine::Routine RaceEnd();
+
+    events::HighScoreTable highScores_;
+    events::EventSlot slot_;
+    std::uint64_t runNumber_ = 0;
+};
+
+}  // namespace game

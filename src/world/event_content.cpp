@@ -1,0 +1,76 @@
+#include "world/event_content.h"
+
+#include "platform/sound/audio_source.h"
+#include "platform/sound/sound_bank.h"
+#include "platform/ui/rect_transform.h"
+#include "world/event_wiring.h"
+
+namespace game::world {
+
+void WireEvent(TimedEvent& event, const EventScene& scene, const EndPanel& panel,
+               engine::Button& startButton) {
+    const EventHud& hud = scene.hud;
+    event.raceStartButton = &startButton.gameObject();
+    event.totalScore = hud.totalScore;
+    event.timerGO = hud.timer;
+    event.timeText = hud.timeText;
+    event.countdownDisplay = hud.countdown;
+    event.RaceEndMenu = panel.root;
+    event.ScoreText = panel.score;
+    event.CashText = panel.cash;
+    event.TotalCashText = panel.totalCash;
+    event.scoreTexts = panel.lines;
+    event.cd1 = scene.sounds;
+    if (DriftManager* d = scene.drift) {
+        event.DriftAccess = d;
+        event.totalDriftScoreText = d->totalDriftScoreText;
+        event.driftScoreGO = d->driftScoreMenu;
+        event.driftPanalGO = d->CurrentScoreMenu;
+        auto rectOf = [](const engine::Ref<engine::Text>& t) -> engine::RectTransform* {
+            return t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        };
+        event.CurrentDriftTXT = rectOf(d->currentDriftScoreText);
+        event.driftTXT = rectOf(d->driftScoreText);
+        event.driftFactor = rectOf(d->driftFactorText);
+    }
+    if (vehicle::Dashboard* dash = scene.dashboard) {
+        event.Custom = dash;
+        event.dashmenu = dash->dashboardPanel;
+    }
+    engine::Ref<TimedEvent> ref(&event);
+    startButton.onClick.AddListener([ref] {
+        if (ref) ref->StartRace();
+    });
+    panel.retry->onClick.AddListener([ref] {
+        if (ref) ref->RetryGame();
+    });
+    panel.exit->onClick.AddListener([ref] {
+        if (ref) ref->EndRace();
+    });
+}
+
+std::vector<TimedEvent*> BuildEventContent(engine::Engine& e, const CityLayout& layout) {
+    EventScene scene;
+    scene.layout = &layout;
+    scene.hud = BuildEventHud(e);
+    if (engine::GameObject* canvas = e.Find("VexaCanvas")) {
+        scene.drift = canvas->GetComponent<DriftManager>();
+        scene.dashboard = canvas->GetComponent<vehicle::Dashboard>();
+    }
+    engine::GameObject& soundObject = e.CreateObject("RaceCountDown");
+    auto& source = soundObject.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    auto& sounds = soundObject.AddComponent<RaceCountDown>();
+    sounds.countdown = source;
+    sounds.countdown1 = engine::SoundBank::Default().Get(engine::sound_names::kCountdownBeep);
+    sounds.countdown2 = engine::SoundBank::Default().Get(engine::sound_names::kCountdownGo);
+    scene.sounds = &sounds;
+
+    std::vector<engine::GameObject*> zones = BuildRaces(e, scene);
+    std::vector<TimedEvent*> events;
+    for (engine::GameObject* zone : zones) events.push_back(zone->GetComponent<TimedEvent>());
+    events.push_back(&BuildPizzaMission(e, scene, zones));
+    return events;
+}
+
+}  // namespace game::world
