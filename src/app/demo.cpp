@@ -47,7 +47,11 @@ int RunDemo(const LaunchOptions& options) {
     host.Step(1);
     // The autopilot needs no first-run tutorial; put it aside without marking it read.
     host.Step(1);
-    if (engine::GameObject* tutorial = e.Find("tutPanel")) tutorial->SetActive(false);
+    if (engine::GameObject* tutorial = e.Find("tutPanel")) {
+        tutorial->SetActive(false);
+        // The panel held the car while it was up; hand the controls back.
+        if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) car->canControl = true;
+    }
     if (!options.freeDrive) return RunRaceDemo(host, renderer, options.shotsDir);
 
     // A loop around the first race plaza, where there is room to slide at every corner.

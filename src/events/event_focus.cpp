@@ -1,22 +1,69 @@
 #include "events/event_focus.h"
 
-namespace game::events {
+#include "frontend/ui_control_helper.h"
 
-// The menu controller is not in this build of the city yet: every call below is a no-op until
-// it is, and then each forwards to the controller found in the scene.
+namespace game::events {
+namespace {
+
+UIControlHelper* Helper(engine::Engine& engine) {
+    return engine.FindObjectOfType<UIControlHelper>(true);
+}
+
+}  // namespace
+
 bool EventFocus::available() const {
-    (void)engine_;
-    return false;
+    return Helper(engine_) != nullptr;
 }
 
 int EventFocus::count2() const {
-    return 0;
+    UIControlHelper* helper = Helper(engine_);
+    return helper ? helper->count2 : 0;
 }
 
-void EventFocus::SetCount2(int) {}
+void EventFocus::SetCount2(int value) {
+    if (UIControlHelper* helper = Helper(engine_)) helper->count2 = value;
+}
 
-void EventFocus::StartButtonActive(EventSlot) {}
+void EventFocus::StartButtonActive(EventSlot slot) {
+    UIControlHelper* helper = Helper(engine_);
+    if (!helper) return;
+    switch (slot) {
+        case EventSlot::Race01:
+            return helper->raceStart01Buttonactive();
+        case EventSlot::Race02:
+            return helper->raceStart02Buttonactive();
+        case EventSlot::Race03:
+            return helper->raceStart03Buttonactive();
+        case EventSlot::Race04:
+            return helper->raceStart04Buttonactive();
+        case EventSlot::Race05:
+            return helper->raceStart05Buttonactive();
+        case EventSlot::Race06:
+            return helper->raceStart06Buttonactive();
+        case EventSlot::PizzaBoi:
+            return helper->raceStartPBButtonactive();
+    }
+}
 
-void EventFocus::ResumeButtonActive(EventSlot) {}
+void EventFocus::ResumeButtonActive(EventSlot slot) {
+    UIControlHelper* helper = Helper(engine_);
+    if (!helper) return;
+    switch (slot) {
+        case EventSlot::Race01:
+            return helper->raceStart01ResumeButtonactive();
+        case EventSlot::Race02:
+            return helper->raceStart02ResumeButtonactive();
+        case EventSlot::Race03:
+            return helper->raceStart03ResumeButtonactive();
+        case EventSlot::Race04:
+            return helper->raceStart04ResumeButtonactive();
+        case EventSlot::Race05:
+            return helper->raceStart05ResumeButtonactive();
+        case EventSlot::Race06:
+            return helper->raceStart06ResumeButtonactive();
+        case EventSlot::PizzaBoi:
+            return helper->raceStartPBResumeButtonactive();
+    }
+}
 
 }  // namespace game::events

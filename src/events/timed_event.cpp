@@ -6,6 +6,7 @@
 #include "core/preference_keys.h"
 #include "core/score_math.h"
 #include "events/event_math.h"
+#include "frontend/tutorial.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
@@ -213,6 +214,8 @@ engine::Routine TimedEvent::RaceEnd() {
         engine::LogInfo("waiting");
     }
     const int score = DriftAccess ? FloorToInt(DriftAccess->totalDriftScore) : 0;
+    // Every finished run counts towards the reminder to rate the game.
+    if (auto* rating = engine().FindObjectOfType<RatingCheck>(true)) rating->CheckRating();
     LoadHighScores();
     AddHighScore(score);
     UpdateScoreTexts();

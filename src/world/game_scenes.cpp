@@ -17,8 +17,9 @@
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/city_layout.h"
 #include "world/city_scene.h"
-#include "world/front_end.h"
 #include "world/event_content.h"
+#include "world/event_menu_wiring.h"
+#include "world/front_end.h"
 #include "world/layers.h"
 #include "world/title_scene.h"
 
@@ -84,6 +85,7 @@ std::vector<engine::SceneStep> CitySteps() {
             car->gameObject().AddComponent<game::DriftCollision>();
         }
         BuildFrontEnd(e);
+        WireEventsToMenu(e, events);
         // Hand-over of the player's car to the menus and the see-through camera.
         if (car) HandCarToFrontEnd(e, *car);
         // Until the dealer hands the car to every component that needs it, the city's start

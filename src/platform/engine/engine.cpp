@@ -88,18 +88,25 @@ GameObject& Engine::Instantiate(const Template& original, Transform* parent) {
     return root;
 }
 
+bool Engine::IsFindable(const GameObject& o) const {
+    if (o.IsDestroyed()) return false;
+    if (!buildingDormant_) return !o.dormant();
+    if (o.dormant()) return true;
+    const GameObject* root = &o;
+    while (root->parentObject()) root = root->parentObject();
+    return root->persistent();
+}
+
 GameObject* Engine::Find(std::string_view name) const {
     for (const auto& o : objects_)
-        if (!o->IsDestroyed() && !o->dormant() && o->activeInHierarchy() && o->name == name)
-            return o.get();
+        if (IsFindable(*o) && o->activeInHierarchy() && o->name == name) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)
-        if (!o->IsDestroyed() && !o->dormant() && o->activeInHierarchy() && o->tag == tag)
-            out.push_back(o.get());
+        if (IsFindable(*o) && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
     return out;
 }
 

@@ -58,12 +58,17 @@ public:
                             Transform* parent = nullptr);
     GameObject& Instantiate(const Template& original, Transform* parent = nullptr);
 
+    // Whether lookups see this object. Normally the live scene's objects; while a background
+    // load builds the next scene, its build code sees the scene it is making (the dormant
+    // objects and those kept across loads), so that a build step can find what an earlier step
+    // of the same scene made, and never the scene that is about to go.
+    bool IsFindable(const GameObject& o) const;
+
     // The first component of type T on an active object (or any object with includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (o->IsDestroyed() || o->dormant() || (!includeInactive && !o->activeInHierarchy()))
-                continue;
+            if (!IsFindable(*o) || (!includeInactive && !o->activeInHierarchy())) continue;
             if (T* t = o->template GetComponent<T>()) return t;
         }
         return nullptr;
@@ -72,8 +77,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (o->IsDestroyed() || o->dormant() || (!includeInactive && !o->activeInHierarchy()))
-                continue;
+            if (!IsFindable(*o) || (!includeInactive && !o->activeInHierarchy())) continue;
             for (T* t : o->template GetComponents<T>()) out.push_back(t);
         }
         return out;

@@ -76,3 +76,40 @@ TEST(Scenes, AsyncLoadReportsProgressAndHoldsAtPointNine) {
     EXPECT_NE(e.Find("Block5"), nullptr);
     EXPECT_EQ(awakes - awakesBefore, 10);
 }
+
+// Build code of a background load finds what earlier steps of the same scene made, and what is
+// kept across loads, but not the scene that is about to go.
+TEST(Scenes, AsyncBuildStepsSeeTheSceneTheyBuild) {
+    Engine e(enginetest::TestOptions());
+    int awakes = 0;
+    e.scenes().Register(0, "Title", [&awakes](Engine&) {
+        return std::vector<engine::SceneStep>{[&awakes](Engine& en) {
+            en.CreateObject("Thing").AddComponent<Marker>(&awakes);
+            en.DontDestroyOnLoad(en.CreateObject("Music"));
+        }};
+    });
+    GameObject* seenThing = nullptr;
+    bool sawMusic = false;
+    Marker* seenMarker = nullptr;
+    e.scenes().Register(1, "City", [&](Engine&) {
+        return std::vector<engine::SceneStep>{
+            [&](Engine& en) { en.CreateObject("Thing").AddComponent<Marker>(&awakes); },
+            [&](Engine& en) {
+                seenThing = en.Find("Thing");
+                seenMarker = en.FindObjectOfType<Marker>();
+                sawMusic = en.Find("Music") != nullptr;
+            }};
+    });
+    e.scenes().LoadScene(0);
+    e.Step(0.02f);
+    GameObject* oldThing = e.Find("Thing");
+    ASSERT_NE(oldThing, nullptr);
+    e.scenes().LoadSceneAsync(1);
+    for (int i = 0; i < 5; ++i) e.Step(0.02f);
+    ASSERT_NE(seenThing, nullptr);
+    EXPECT_NE(seenThing, oldThing) << "the build step found the old scene's object";
+    ASSERT_NE(seenMarker, nullptr);
+    EXPECT_EQ(&seenMarker->gameObject(), seenThing);
+    EXPECT_TRUE(sawMusic);
+    EXPECT_EQ(e.Find("Thing"), seenThing) << "after activation the new scene is the live one";
+}
