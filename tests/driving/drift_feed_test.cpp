@@ -101,3 +101,26 @@ TEST(DriftFeed, AStraightRunBanksNothingAndOnlyThePlayerFeeds) {
     t.Run(0.5);
     EXPECT_FLOAT_EQ(t.drift->speed, -1);
 }
+
+// The manager sits on "VexaCanvas", made before the car as in the city, yet it scores the
+// report of the frame it runs in: the first frame the feed reports a slide already shows the
+// live panel and pays the slide's first increment.
+TEST(DriftFeed, TheManagerScoresThisFramesReport) {
+    DriftTrack t;
+    t.Hold({Key::W}, 4.0);
+    auto* feed = t.car->GetComponent<game::DriftFeed>();
+    const int frames = 60;
+    for (Key k : {Key::W, Key::D, Key::Space})
+        t.host.input().HoldKey(k, t.host.nextFrame(), frames);
+    bool sawStart = false;
+    for (int i = 0; i < frames && !sawStart; ++i) {
+        t.host.Step(1);
+        if (!feed->sliding) continue;
+        sawStart = true;
+        EXPECT_TRUE(t.drift->isDriftingTemp);
+        EXPECT_TRUE(t.drift->driftScoreMenu->activeSelf()) << "shown in the slide's first frame";
+        EXPECT_NEAR(t.drift->driftScore, t.drift->speed / 85.0f, 1e-3);
+        EXPECT_FLOAT_EQ(t.drift->speed, t.car->speed());
+    }
+    EXPECT_TRUE(sawStart);
+}

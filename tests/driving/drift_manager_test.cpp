@@ -320,3 +320,75 @@ TEST_F(DriftFixture, MissingLivePanelDoesNotPileUpMultiplierRoutines) {
     EXPECT_EQ(drift->RunningRoutines("DriftFactor"), 0);
     EXPECT_NEAR(drift->driftScore, 120 * 100.0f / 85.0f, 1e-2) << "the slide still scores";
 }
+
+// A scene of its own for each frame rate: the feed script and the drift HUD.
+struct TickScene {
+    engine::Engine e{[] {
+        engine::EngineOptions o;
+        o.inMemoryPreferences = true;
+        return o;
+    }()};
+    ScriptedFeed* feed = nullptr;
+    DriftManager* drift = nullptr;
+
+    explicit TickScene(DriftMode mode) {
+        feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
+        auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
+        canvas.AddComponent<engine::Canvas>();
+        engine::Engine::AwakeBatch batch(e);
+        drift = &game::BuildDriftHud(e, canvas);
+        drift->driftMode = mode;
+        feed->manager = drift;
+    }
+};
+
+// The same slide, played at three frame rates, banks the same total: the handler pays per tick
+// of game time, not per rendered frame.
+TEST(DriftTicks, OneSlideScoresTheSameAt30And60And144FramesPerSecond) {
+    const float perTick = 100.0f / 85.0f;
+    // 2.5 s of sliding: 150 ticks; the drift ends 1 s later, after the multiplier reached 4x.
+    const float expected = 150 * perTick * 4;
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(fps);
+        TickScene s(DriftMode::Normal);
+        const float frame = 1.0f / static_cast<float>(fps);
+        s.e.RunFor(0.5, frame);
+        const long long ticksBefore = s.drift->ticks();
+        s.feed->slide = true;
+        s.feed->speedKmh = 100;
+        s.e.RunFor(2.5, frame);
+        EXPECT_NEAR(static_cast<double>(s.drift->ticks() - ticksBefore), 150, 1);
+        s.feed->slide = false;
+        s.e.RunFor(2.5, frame);
+        ASSERT_FALSE(s.drift->isDrifting);
+        // Within one tick's increment (times the multiplier it was banked with).
+        EXPECT_NEAR(s.drift->totalDriftScore, expected, 4 * perTick + 1e-3);
+        if (fps == 60) {
+            EXPECT_NEAR(s.drift->totalDriftScore, expected, 1e-2) << "exact at 60 fps";
+        }
+    }
+}
+
+// A long frame runs several ticks, a short one none; the heat gauge still moves by exactly 1
+// per tick and the remainder of a frame is carried over.
+TEST(DriftTicks, HeatStepsOncePerTickWhateverTheFrameLength) {
+    const struct {
+        float frame;
+        int frames;
+    } cases[] = {
+        {1.0f / 60.0f, 30},   // one tick a frame
+        {1.0f / 20.0f, 10},   // three ticks a frame
+        {1.0f / 120.0f, 60},  // a tick every other frame
+        {0.025f, 20},         // 1.5 ticks a frame: the half carries over
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        TickScene s(DriftMode::Power);
+        s.feed->slide = true;
+        s.feed->speedKmh = 100;
+        s.e.StepFrames(c.frames, c.frame);
+        EXPECT_NEAR(s.drift->healthSlider->value(), 30, 1.0f) << "half a second is 30 ticks";
+        EXPECT_FLOAT_EQ(s.drift->driftScore, s.drift->healthSlider->value())
+            << "Power mode pays 1 per tick at 100 km/h, like the gauge";
+    }
+}

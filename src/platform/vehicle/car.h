@@ -53,7 +53,6 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
-    void Update() override;
     void LateUpdate() override;
 
     // --- The model ---
@@ -82,7 +81,12 @@ public:
     void SetExternalInput(const DriverInput& input) { externalInput_ = input; }
     const DriverInput& externalInput() const { return externalInput_; }
     // What the driver asked for in this frame (devices or external input, before the lock).
-    const DriverInput& requestedInput() const { return requested_; }
+    const DriverInput& requestedInput() const {
+        return drivenByPlayer() ? playerInput_ : externalInput_;
+    }
+    // Reads the keyboard, the gamepad and the on-screen buttons. The controller calls it for the
+    // player's car before each frame's physics steps, so the input drives this frame's physics.
+    void ReadPlayerDevices();
     // What drove the car in the last physics step (after the lock, reverse logic and assists).
     const DriverInput& appliedInput() const { return applied_; }
     // Whether the car takes its input from the player's devices.
@@ -163,7 +167,6 @@ private:
     };
     explicit Car(Validated catalogueIndex);
     void SetUpWheels();
-    void ReadInput();
     DriverInput EffectiveInput(float forwardSpeed);
     void UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed);
     void UpdateVisuals();
@@ -186,7 +189,7 @@ private:
     float fuelInput_ = 0;
 
     DriverInput externalInput_;
-    DriverInput requested_;
+    DriverInput playerInput_;
     DriverInput applied_;
     float steerState_ = 0;  // smoothed steering input, -1..1
     float slideAngle_ = 0;

@@ -61,7 +61,7 @@ void Car::EnforceTopSpeed() {
 DriverInput Car::EffectiveInput(float forwardSpeed) {
     DriverInput in;
     const bool locked = !canControl || customizationMode_;
-    if (!locked) in = requested_;
+    if (!locked) in = requestedInput();
     in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
