@@ -54,6 +54,9 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+    // A hit on something solid and built (a static or kinematic collider, not the ground):
+    // the car keeps part of its speed along the surface and bounces a little off it.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     // --- The model ---
     const CarModel& model() const { return model_; }
@@ -105,6 +108,18 @@ public:
     int gear() const { return powertrain_.gear(); }
     const char* gearLabel() const { return powertrain_.GearLabel(); }
     const Powertrain& powertrain() const { return powertrain_; }
+
+    // The last solid hit: how hard (the speed into the surface, m/s), where the surface faced
+    // and when. `count` grows by one per hit, so the camera and the sounds can tell a new one.
+    struct Impact {
+        float speed = 0;
+        engine::Vec3 normal;
+        double time = -1;
+        int count = 0;
+    };
+    const Impact& lastImpact() const { return impact_; }
+    // Hits slower than this into the surface are scrapes: no bounce, no shake, no crunch.
+    static constexpr float kImpactSpeed = 2.0f;
 
     // --- Performance and handling values (customization) ---
     float maximumSpeed() const { return maximumSpeed_; }
@@ -193,6 +208,7 @@ private:
     DriverInput applied_;
     float steerState_ = 0;  // smoothed steering input, -1..1
     float slideAngle_ = 0;
+    Impact impact_;
     engine::Vec3 bodyRestPosition_;
     engine::Quat bodyRestRotation_;
 };

@@ -220,8 +220,14 @@ void Car::StepDynamics(float dt) {
     const bool handbrake = in.handbrake > 0.5f;
     // Straight-line traction assist: with the wheel near the centre the drive is held to what
     // the tyres can put down, so a keyboard's all-or-nothing throttle still gets the car going
-    // briskly. Steer or pull the handbrake and the wheels are free to spin the rear out.
+    // briskly, and a slide with the wheel let go gathers itself. Steer (into the turn or
+    // against it) or pull the handbrake and the wheels are free to spin the rear out: that spin
+    // is what holds a slide on the throttle.
     const bool launch = std::fabs(in.steer) < 0.3f && !handbrake;
+    // A held handbrake gives way to the throttle on driven wheels: the rear stays loose and the
+    // engine spins it, so a handbrake turn with the throttle on keeps sliding instead of
+    // dragging the car to a stop on locked wheels. Off the throttle it locks them as usual.
+    const float handbrakeHold = 1.0f - model_.handbrakeThrottleRelease * in.throttle;
     const float drivenInertia =
         drivenCount > 0 ? powertrain_.DrivelineInertia() / drivenCount : 0.0f;
     float rearLateral = 0;
@@ -233,7 +239,8 @@ void Car::StepDynamics(float dt) {
         const float inertia = w.inertia + (share > 0 ? drivenInertia : 0.0f);
         float wheelBrake = in.brake * brakeTorque_ * (w.front ? 1.0f : 0.7f);
         if (w.handbraked && in.handbrake > 0.05f)
-            wheelBrake = std::max(wheelBrake, in.handbrake * model_.handbrakeTorque);
+            wheelBrake = std::max(wheelBrake, in.handbrake * model_.handbrakeTorque *
+                                                  (share > 0 ? handbrakeHold : 1.0f));
 
         if (!grounded[k]) {
             // In the air the wheel only answers to the engine and the brakes.
@@ -269,7 +276,7 @@ void Car::StepDynamics(float dt) {
             // A wheel already spinning gets less than it can hold, so it comes back to grip.
             const bool spinning = std::fabs(w.hit.forwardSlip) > w.tyre.peakSlipRatio * 1.5f;
             const float grip =
-                (spinning ? w.tyre.curve.slideGrip * 0.7f : w.tyre.curve.peakGrip * 1.05f) * fz *
+                (spinning ? w.tyre.curve.slideGrip * 0.3f : w.tyre.curve.peakGrip * 1.05f) * fz *
                 w.radius;
             wheelDrive = std::clamp(wheelDrive, -grip, grip);
         }
