@@ -51,6 +51,7 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     const engine::Color white{1, 1, 1, 1};
     const engine::Color gold{1.0f, 0.82f, 0.2f, 1};
     const engine::Color shade{0, 0, 0, 0.45f};
+    const engine::Color caption{1, 1, 1, 0.75f};
     const engine::Vec2 topCenter{0.5f, 1.0f};
 
     auto& drift = canvasObject.AddComponent<DriftManager>();
@@ -60,6 +61,10 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
 
     drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90}, {0, -80},
                                         64, white, engine::TextAnchor::UpperCenter);
+    // Small captions say which number is which; they sit beside the numbers, which stay put.
+    AddText(e, hud, "TotalCaption", topCenter, {300, 28}, {0, -50}, 22, caption,
+            engine::TextAnchor::LowerCenter)
+        .text = "TOTAL";
 
     engine::GameObject& live =
         AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);
@@ -67,6 +72,9 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
                                    gold, engine::TextAnchor::MiddleCenter);
     drift.driftFactorText = AddText(e, live, "DriftFactor", {0.5f, 0.5f}, {300, 50}, {0, -42}, 40,
                                     white, engine::TextAnchor::MiddleCenter);
+    AddText(e, live, "DriftCaption", {0.0f, 0.0f}, {90, 28}, {14, 8}, 22, caption,
+            engine::TextAnchor::LowerLeft)
+        .text = "DRIFT";
     live.SetActive(false);
     drift.driftScoreMenu = live;
 

@@ -392,3 +392,37 @@ TEST(DriftTicks, HeatStepsOncePerTickWhateverTheFrameLength) {
             << "Power mode pays 1 per tick at 100 km/h, like the gauge";
     }
 }
+
+// The panel's two numbers carry captions that say which is the banked total and which the
+// running slide; the numbers keep their places, and no caption covers them.
+TEST_F(DriftFixture, CaptionsNameTheTotalAndTheRunningSlide) {
+    Build(DriftMode::Normal);
+    struct Label {
+        const char* caption;
+        const char* text;
+        const char* number;
+        engine::Vec2 numberAt;
+    };
+    for (const Label& l : {Label{"TotalCaption", "TOTAL", "TotalDriftScore", {0, -80}},
+                           Label{"DriftCaption", "DRIFT", "DriftScore", {0, 18}}}) {
+        SCOPED_TRACE(l.caption);
+        engine::GameObject* caption = e.Find(l.caption);
+        engine::GameObject* number = e.Find(l.number);
+        if (!caption) {  // the live panel, and so its caption, shows only while drifting
+            Slide(1, 100);
+            caption = e.Find(l.caption);
+            number = e.Find(l.number);
+        }
+        ASSERT_TRUE(caption && number);
+        EXPECT_EQ(caption->GetComponent<engine::Text>()->text, l.text);
+        EXPECT_EQ(caption->transform().parent(), number->transform().parent());
+        auto* numberRect = number->GetComponent<engine::RectTransform>();
+        EXPECT_EQ(numberRect->anchoredPosition(), l.numberAt) << "the number stays where it was";
+        const engine::Rect a =
+            caption->GetComponent<engine::RectTransform>()->ScreenRect({1280, 720});
+        const engine::Rect b = numberRect->ScreenRect({1280, 720});
+        const bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
+                             b.yMin() < a.yMax();
+        EXPECT_FALSE(overlap);
+    }
+}
