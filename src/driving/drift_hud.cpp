@@ -61,9 +61,10 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
 
     drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90}, {0, -80},
                                         64, white, engine::TextAnchor::UpperCenter);
-    // Small captions say which number is which; they sit beside the numbers, which stay put.
-    AddText(e, hud, "TotalCaption", topCenter, {300, 28}, {0, -50}, 22, caption,
-            engine::TextAnchor::LowerCenter)
+    // Small captions say which number is which. The numbers stay where they are; the total's
+    // caption sits to its left, clear of a number of eight digits and of the top buttons.
+    AddText(e, hud, "TotalCaption", topCenter, {140, 40}, {-300, -96}, 24, caption,
+            engine::TextAnchor::MiddleRight)
         .text = "TOTAL";
 
     engine::GameObject& live =

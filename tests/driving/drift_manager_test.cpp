@@ -394,9 +394,10 @@ TEST(DriftTicks, HeatStepsOncePerTickWhateverTheFrameLength) {
 }
 
 // The panel's two numbers carry captions that say which is the banked total and which the
-// running slide; the numbers keep their places, and no caption covers them.
+// running slide; the numbers keep their places, and no caption covers them, even a long one.
 TEST_F(DriftFixture, CaptionsNameTheTotalAndTheRunningSlide) {
     Build(DriftMode::Normal);
+    Slide(1, 100);  // the live panel, and so its caption, shows while drifting
     struct Label {
         const char* caption;
         const char* text;
@@ -408,21 +409,23 @@ TEST_F(DriftFixture, CaptionsNameTheTotalAndTheRunningSlide) {
         SCOPED_TRACE(l.caption);
         engine::GameObject* caption = e.Find(l.caption);
         engine::GameObject* number = e.Find(l.number);
-        if (!caption) {  // the live panel, and so its caption, shows only while drifting
-            Slide(1, 100);
-            caption = e.Find(l.caption);
-            number = e.Find(l.number);
-        }
         ASSERT_TRUE(caption && number);
         EXPECT_EQ(caption->GetComponent<engine::Text>()->text, l.text);
         EXPECT_EQ(caption->transform().parent(), number->transform().parent());
         auto* numberRect = number->GetComponent<engine::RectTransform>();
         EXPECT_EQ(numberRect->anchoredPosition(), l.numberAt) << "the number stays where it was";
+        // Where the digits of "99,999,999" go: centred, at most 0.7 em a character.
+        const auto* text = number->GetComponent<engine::Text>();
+        const engine::Rect box = numberRect->ScreenRect({1920, 1080});
+        const float half = 0.7f * static_cast<float>(text->fontSize) * 10 / 2;
+        const float mid = box.x + box.width / 2;
+        const engine::Rect digits =
+            engine::Rect::MinMax(std::max(box.xMin(), mid - half), box.yMin(),
+                                 std::min(box.xMax(), mid + half), box.yMax());
         const engine::Rect a =
-            caption->GetComponent<engine::RectTransform>()->ScreenRect({1280, 720});
-        const engine::Rect b = numberRect->ScreenRect({1280, 720});
-        const bool overlap = a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
-                             b.yMin() < a.yMax();
+            caption->GetComponent<engine::RectTransform>()->ScreenRect({1920, 1080});
+        const bool overlap = a.xMin() < digits.xMax() && digits.xMin() < a.xMax() &&
+                             a.yMin() < digits.yMax() && digits.yMin() < a.yMax();
         EXPECT_FALSE(overlap);
     }
 }
