@@ -208,6 +208,7 @@ private:
     DriverInput applied_;
     float steerState_ = 0;  // smoothed steering input, -1..1
     float slideAngle_ = 0;
+    float handbrakeSeconds_ = 0;  // how long the handbrake has been held
     Impact impact_;
     engine::Vec3 bodyRestPosition_;
     engine::Quat bodyRestRotation_;

@@ -20,7 +20,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kWheelSubsteps = 3;
 constexpr float kRollingResistance = 0.015f;
-constexpr float kParkingSpeed = 0.8f;  // m/s under which a locked car is held still
+constexpr float kParkingSpeed = 0.8f;    // m/s under which a locked car is held still
+constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks before giving way
 
 float SignOf(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -224,10 +225,14 @@ void Car::StepDynamics(float dt) {
     // against it) or pull the handbrake and the wheels are free to spin the rear out: that spin
     // is what holds a slide on the throttle.
     const bool launch = std::fabs(in.steer) < 0.3f && !handbrake;
-    // A held handbrake gives way to the throttle on driven wheels: the rear stays loose and the
-    // engine spins it, so a handbrake turn with the throttle on keeps sliding instead of
-    // dragging the car to a stop on locked wheels. Off the throttle it locks them as usual.
-    const float handbrakeHold = 1.0f - model_.handbrakeThrottleRelease * in.throttle;
+    // A pulled handbrake locks the rear at first, which throws the car into the turn; held on
+    // with the throttle it then gives way on the driven wheels: the rear stays loose and the
+    // engine spins it, so a held handbrake turn keeps sliding instead of dragging the car to a
+    // stop on locked wheels. Off the throttle it keeps them locked as usual.
+    handbrakeSeconds_ = in.handbrake > 0.05f ? handbrakeSeconds_ + dt : 0.0f;
+    const float giveWay =
+        std::clamp((handbrakeSeconds_ - kHandbrakeBite) / kHandbrakeBite, 0.0f, 1.0f);
+    const float handbrakeHold = 1.0f - model_.handbrakeThrottleRelease * in.throttle * giveWay;
     const float drivenInertia =
         drivenCount > 0 ? powertrain_.DrivelineInertia() / drivenCount : 0.0f;
     float rearLateral = 0;
