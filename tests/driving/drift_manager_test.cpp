@@ -14,6 +14,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "test_support.h"
 
 using game::DriftManager;
 using game::DriftMode;
@@ -64,11 +65,7 @@ protected:
         e.StepFrames(frames, kFrame);
     }
 
-    engine::Engine e{[] {
-        engine::EngineOptions o;
-        o.inMemoryPreferences = true;
-        return o;
-    }()};
+    engine::Engine e{testsupport::InMemoryOptions()};
     ScriptedFeed* feed = nullptr;
     DriftManager* drift = nullptr;
 };
@@ -323,11 +320,7 @@ TEST_F(DriftFixture, MissingLivePanelDoesNotPileUpMultiplierRoutines) {
 
 // A scene of its own for each frame rate: the feed script and the drift HUD.
 struct TickScene {
-    engine::Engine e{[] {
-        engine::EngineOptions o;
-        o.inMemoryPreferences = true;
-        return o;
-    }()};
+    engine::Engine e{testsupport::InMemoryOptions()};
     ScriptedFeed* feed = nullptr;
     DriftManager* drift = nullptr;
 
