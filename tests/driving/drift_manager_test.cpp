@@ -37,22 +37,28 @@ struct ScriptedFeed : engine::Component {
     }
 };
 
+// The feed script, then "VexaCanvas" with the drift HUD; `configure` sets scene values before
+// the manager wakes.
+DriftManager& BuildDriftScene(engine::Engine& e, ScriptedFeed*& feed, DriftMode mode,
+                              const std::function<void(DriftManager&)>& configure = {}) {
+    feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
+    auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
+    canvas.AddComponent<engine::Canvas>();
+    engine::Engine::AwakeBatch batch(e);
+    DriftManager& drift = game::BuildDriftHud(e, canvas);
+    drift.driftMode = mode;
+    if (configure) configure(drift);
+    feed->manager = drift;
+    return drift;
+}
+
 class DriftFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // `configure` sets scene values before the first frame.
     void Build(DriftMode mode, const std::function<void(DriftManager&)>& configure = {}) {
-        feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
-        auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
-        canvas.AddComponent<engine::Canvas>();
-        {
-            engine::Engine::AwakeBatch batch(e);
-            drift = &game::BuildDriftHud(e, canvas);
-            drift->driftMode = mode;
-            if (configure) configure(*drift);
-        }
-        feed->manager = drift;
+        drift = &BuildDriftScene(e, feed, mode, configure);
         e.Step(kFrame);
     }
     void Slide(int frames, float kmh) {
@@ -322,17 +328,9 @@ TEST_F(DriftFixture, MissingLivePanelDoesNotPileUpMultiplierRoutines) {
 struct TickScene {
     engine::Engine e{testsupport::InMemoryOptions()};
     ScriptedFeed* feed = nullptr;
-    DriftManager* drift = nullptr;
+    DriftManager* drift;
 
-    explicit TickScene(DriftMode mode) {
-        feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
-        auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
-        canvas.AddComponent<engine::Canvas>();
-        engine::Engine::AwakeBatch batch(e);
-        drift = &game::BuildDriftHud(e, canvas);
-        drift->driftMode = mode;
-        feed->manager = drift;
-    }
+    explicit TickScene(DriftMode mode) : drift(&BuildDriftScene(e, feed, mode)) {}
 };
 
 // The same slide, played at three frame rates, banks the same total: the handler pays per tick
