@@ -73,7 +73,7 @@ struct FeelTrack {
 // instead of being dragged to a stop on locked ones. Counter-steer then holds the slide on the
 // throttle, and letting go of everything gathers the car again.
 TEST(CarFeel, HeldHandbrakeWithThrottleKeepsSlidingAndCounterSteerHoldsIt) {
-    for (int model : {0, 4}) {
+    for (int model = 0; model < vehicle::VehicleManager::ModelCount(); ++model) {
         SCOPED_TRACE(model);
         FeelTrack t(model);
         t.Hold({Key::W}, 4.0);
