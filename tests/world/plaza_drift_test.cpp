@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/preference_keys.h"
 #include "driving/drift_manager.h"
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
@@ -82,6 +83,8 @@ TEST(PlazaDrift, AKeyboardPlayerChainsSlidesRoundAPlaza) {
     engine::HeadlessHost host(o);
     engine::Engine& e = host.engine();
     game::world::RegisterGameScenes(e);
+    // A returning player: the first-run tutorial would hold the car.
+    e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
     const game::world::OpenSpot& plaza = game::world::KeySpots()[0];
