@@ -35,6 +35,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Before every other component's Update: the drift manager scores this frame's report.
+    int UpdateOrder() const override { return -100; }
 
 private:
     engine::Ref<vehicle::Car> car_;  // found once, not every frame

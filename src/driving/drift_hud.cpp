@@ -59,6 +59,7 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     const engine::Color white{1, 1, 1, 1};
     const engine::Color gold{1.0f, 0.82f, 0.2f, 1};
     const engine::Color shade{0, 0, 0, 0.45f};
+    const engine::Color caption{1, 1, 1, 0.75f};
     const engine::Vec2 topCenter{0.5f, 1.0f};
 
     auto& drift = canvasObject.AddComponent<DriftManager>();
@@ -68,6 +69,11 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
 
     drift.totalDriftScoreText = AddText(e, hud, "TotalDriftScore", topCenter, {700, 90}, {0, -80},
                                         64, white, engine::TextAnchor::UpperCenter);
+    // Small captions say which number is which. The numbers stay where they are; the total's
+    // caption sits to its left, clear of a number of eight digits and of the top buttons.
+    AddText(e, hud, "TotalCaption", topCenter, {140, 40}, {-300, -96}, 24, caption,
+            engine::TextAnchor::MiddleRight)
+        .text = "TOTAL";
 
     engine::GameObject& live =
         AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);
@@ -80,6 +86,9 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     drift.driftFactorText = AddText(e, live, "DriftFactor", {0.5f, 0.5f}, {300, 50}, {0, -42}, 40,
                                     white, engine::TextAnchor::MiddleCenter);
     PinText(*drift.driftFactorText, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -6.4f});
+    AddText(e, live, "DriftCaption", {0.0f, 0.0f}, {90, 28}, {14, 8}, 22, caption,
+            engine::TextAnchor::LowerLeft)
+        .text = "DRIFT";
     live.SetActive(false);
     drift.driftScoreMenu = live;
 

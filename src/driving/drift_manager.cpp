@@ -65,6 +65,17 @@ void DriftManager::Start() {
 }
 
 void DriftManager::Update() {
+    tickTime_ += engine().time().deltaTime;
+    // A frame a hair shorter than a tick still counts as one at 60 frames per second.
+    while (tickTime_ + 1e-6 >= kTickSeconds) {
+        tickTime_ -= kTickSeconds;
+        ++ticks_;
+        RunHandler();
+    }
+    tickTime_ = std::max(tickTime_, 0.0);
+}
+
+void DriftManager::RunHandler() {
     switch (driftMode) {
         case DriftMode::Normal:
             HandleNormal();
@@ -184,7 +195,7 @@ void DriftManager::HandleDelay(bool withHeat) {
         if (canDrift) {
             LiveUpdate(kOtherDivisor, withHeat);
         } else if (delaySliderImage) {
-            float dt = engine().time().deltaTime;
+            const float dt = static_cast<float>(kTickSeconds);
             float fill = delaySliderImage->fillAmount() -
                          dt * 0.1f * driftDelaySpeed * (speed / 100.0f) * 2.0f;
             delaySliderImage->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));

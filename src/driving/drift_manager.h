@@ -58,12 +58,22 @@ public:
     void StopDrift();
 
     void Start() override;
+    // Runs the mode's handler once per tick of game time (see kTickSeconds): zero, one or more
+    // times in a frame, the rest of the frame carried over to the next.
     void Update() override;
+
+    // The handler's step. Every increment (speed over the divisor, the heat gauge's 1) is paid
+    // per tick, so a slide scores the same at any frame rate and exactly as much per frame at
+    // 60 frames per second.
+    static constexpr double kTickSeconds = 1.0 / 60.0;
+    // Ticks the handler has run since the scene started.
+    long long ticks() const { return ticks_; }
 
     // One road check, as the road-check routine runs it every 0.1 seconds.
     void RoadCheck();
 
 private:
+    void RunHandler();
     bool SlideCounts() const { return isDriftingTemp && (!roadDetection || isOnRoad); }
     void HandleNormal();
     void HandlePower();
@@ -82,6 +92,9 @@ private:
     engine::Routine StopDriftNow();
     engine::Routine SaveScore();
     engine::Routine RayscastUpdate();
+
+    double tickTime_ = 0;  // game time not yet spent on ticks
+    long long ticks_ = 0;
 };
 
 }  // namespace game

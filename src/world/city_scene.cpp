@@ -67,6 +67,8 @@ engine::GameObject& BuildCity(engine::Engine& engine, const CityLayout& layout) 
                 o.tag = "Wall";
                 break;
             case PieceKind::Building:
+                // A building is as solid as a barrier: hitting one costs the running slide too.
+                o.tag = "Wall";
                 o.layer = layers::kBuildings;
                 break;
             default:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/number_format.h"
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
@@ -17,18 +19,20 @@ using engine::Key;
 
 // A flat road, the drift HUD on "VexaCanvas", and the player's car with the real drift feed.
 struct DriftTrack {
-    engine::HeadlessHost host{[] {
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        o.frameSeconds = 1.0f / 60.0f;
-        return o;
-    }()};
+    const double fps;
+    engine::HeadlessHost host;
     game::DriftManager* drift = nullptr;
     vehicle::Car* car = nullptr;
     bool everDrifted = false;
     float bankedBySteps = 0;  // what the frames that banked added, worked out from the frame before
 
-    DriftTrack() {
+    explicit DriftTrack(double framesPerSecond = 60)
+        : fps(framesPerSecond), host([this] {
+              engine::HostOptions o;
+              o.inMemoryPreferences = true;
+              o.frameSeconds = static_cast<float>(1.0 / fps);
+              return o;
+          }()) {
         engine::Engine& e = host.engine();
         {
             engine::Engine::AwakeBatch batch(e);  // wire fields before Awake, like a scene build
@@ -64,7 +68,7 @@ struct DriftTrack {
     }
     // Holds keys from the next frame for the given time.
     void Hold(std::initializer_list<Key> keys, double seconds) {
-        int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        int frames = static_cast<int>(seconds * fps + 0.5);
         for (Key k : keys) host.input().HoldKey(k, host.nextFrame(), frames);
         Run(seconds);
     }
@@ -100,4 +104,46 @@ TEST(DriftFeed, AStraightRunBanksNothingAndOnlyThePlayerFeeds) {
     t.drift->speed = -1;
     t.Run(0.5);
     EXPECT_FLOAT_EQ(t.drift->speed, -1);
+}
+
+// The manager sits on "VexaCanvas", made before the car as in the city, yet it scores the
+// report of the frame it runs in: the first frame the feed reports a slide already shows the
+// live panel and pays the slide's first increment.
+TEST(DriftFeed, TheManagerScoresThisFramesReport) {
+    DriftTrack t;
+    t.Hold({Key::W}, 4.0);
+    auto* feed = t.car->GetComponent<game::DriftFeed>();
+    const int frames = 60;
+    for (Key k : {Key::W, Key::D, Key::Space})
+        t.host.input().HoldKey(k, t.host.nextFrame(), frames);
+    bool sawStart = false;
+    for (int i = 0; i < frames && !sawStart; ++i) {
+        t.host.Step(1);
+        if (!feed->sliding) continue;
+        sawStart = true;
+        EXPECT_TRUE(t.drift->isDriftingTemp);
+        EXPECT_TRUE(t.drift->driftScoreMenu->activeSelf()) << "shown in the slide's first frame";
+        EXPECT_NEAR(t.drift->driftScore, t.drift->speed / 85.0f, 1e-3);
+        EXPECT_FLOAT_EQ(t.drift->speed, t.car->speed());
+    }
+    EXPECT_TRUE(sawStart);
+}
+
+// The same drive on the keyboard, played at 30, 60 and 144 frames per second, banks the same
+// drift total: the physics steps at its own fixed rate and the manager pays per 1/60 s tick,
+// so a fast machine no longer scores more for the same slide.
+TEST(DriftFeed, TheSameSlideScoresTheSameAtAnyFrameRate) {
+    std::vector<float> totals;
+    for (double fps : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        DriftTrack t(fps);
+        t.Hold({Key::W}, 4.0);
+        t.Hold({Key::W, Key::D, Key::Space}, 1.0);
+        t.Hold({Key::W, Key::D}, 4.0);
+        t.Run(4.0);
+        ASSERT_FALSE(t.drift->isDrifting);
+        totals.push_back(t.drift->totalDriftScore);
+    }
+    ASSERT_GT(totals[1], 100);
+    for (float total : totals) EXPECT_NEAR(total, totals[1], totals[1] * 0.02f) << total;
 }

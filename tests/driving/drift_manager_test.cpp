@@ -14,6 +14,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "test_support.h"
 
 using game::DriftManager;
 using game::DriftMode;
@@ -36,22 +37,28 @@ struct ScriptedFeed : engine::Component {
     }
 };
 
+// The feed script, then "VexaCanvas" with the drift HUD; `configure` sets scene values before
+// the manager wakes.
+DriftManager& BuildDriftScene(engine::Engine& e, ScriptedFeed*& feed, DriftMode mode,
+                              const std::function<void(DriftManager&)>& configure = {}) {
+    feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
+    auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
+    canvas.AddComponent<engine::Canvas>();
+    engine::Engine::AwakeBatch batch(e);
+    DriftManager& drift = game::BuildDriftHud(e, canvas);
+    drift.driftMode = mode;
+    if (configure) configure(drift);
+    feed->manager = drift;
+    return drift;
+}
+
 class DriftFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // `configure` sets scene values before the first frame.
     void Build(DriftMode mode, const std::function<void(DriftManager&)>& configure = {}) {
-        feed = &e.CreateObject("PlayerCar").AddComponent<ScriptedFeed>();
-        auto& canvas = engine::CreateUIObject(e, "VexaCanvas", nullptr);
-        canvas.AddComponent<engine::Canvas>();
-        {
-            engine::Engine::AwakeBatch batch(e);
-            drift = &game::BuildDriftHud(e, canvas);
-            drift->driftMode = mode;
-            if (configure) configure(*drift);
-        }
-        feed->manager = drift;
+        drift = &BuildDriftScene(e, feed, mode, configure);
         e.Step(kFrame);
     }
     void Slide(int frames, float kmh) {
@@ -64,11 +71,7 @@ protected:
         e.StepFrames(frames, kFrame);
     }
 
-    engine::Engine e{[] {
-        engine::EngineOptions o;
-        o.inMemoryPreferences = true;
-        return o;
-    }()};
+    engine::Engine e{testsupport::InMemoryOptions()};
     ScriptedFeed* feed = nullptr;
     DriftManager* drift = nullptr;
 };
@@ -319,4 +322,101 @@ TEST_F(DriftFixture, MissingLivePanelDoesNotPileUpMultiplierRoutines) {
     Slide(120, 100);
     EXPECT_EQ(drift->RunningRoutines("DriftFactor"), 0);
     EXPECT_NEAR(drift->driftScore, 120 * 100.0f / 85.0f, 1e-2) << "the slide still scores";
+}
+
+// A scene of its own for each frame rate: the feed script and the drift HUD.
+struct TickScene {
+    engine::Engine e{testsupport::InMemoryOptions()};
+    ScriptedFeed* feed = nullptr;
+    DriftManager* drift;
+
+    explicit TickScene(DriftMode mode) : drift(&BuildDriftScene(e, feed, mode)) {}
+};
+
+// The same slide, played at three frame rates, banks the same total: the handler pays per tick
+// of game time, not per rendered frame.
+TEST(DriftTicks, OneSlideScoresTheSameAt30And60And144FramesPerSecond) {
+    const float perTick = 100.0f / 85.0f;
+    // 2.5 s of sliding: 150 ticks; the drift ends 1 s later, after the multiplier reached 4x.
+    const float expected = 150 * perTick * 4;
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(fps);
+        TickScene s(DriftMode::Normal);
+        const float frame = 1.0f / static_cast<float>(fps);
+        s.e.RunFor(0.5, frame);
+        const long long ticksBefore = s.drift->ticks();
+        s.feed->slide = true;
+        s.feed->speedKmh = 100;
+        s.e.RunFor(2.5, frame);
+        EXPECT_NEAR(static_cast<double>(s.drift->ticks() - ticksBefore), 150, 1);
+        s.feed->slide = false;
+        s.e.RunFor(2.5, frame);
+        ASSERT_FALSE(s.drift->isDrifting);
+        // Within one tick's increment (times the multiplier it was banked with).
+        EXPECT_NEAR(s.drift->totalDriftScore, expected, 4 * perTick + 1e-3);
+        if (fps == 60) {
+            EXPECT_NEAR(s.drift->totalDriftScore, expected, 1e-2) << "exact at 60 fps";
+        }
+    }
+}
+
+// A long frame runs several ticks, a short one none; the heat gauge still moves by exactly 1
+// per tick and the remainder of a frame is carried over.
+TEST(DriftTicks, HeatStepsOncePerTickWhateverTheFrameLength) {
+    const struct {
+        float frame;
+        int frames;
+    } cases[] = {
+        {1.0f / 60.0f, 30},   // one tick a frame
+        {1.0f / 20.0f, 10},   // three ticks a frame
+        {1.0f / 120.0f, 60},  // a tick every other frame
+        {0.025f, 20},         // 1.5 ticks a frame: the half carries over
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        TickScene s(DriftMode::Power);
+        s.feed->slide = true;
+        s.feed->speedKmh = 100;
+        s.e.StepFrames(c.frames, c.frame);
+        EXPECT_NEAR(s.drift->healthSlider->value(), 30, 1.0f) << "half a second is 30 ticks";
+        EXPECT_FLOAT_EQ(s.drift->driftScore, s.drift->healthSlider->value())
+            << "Power mode pays 1 per tick at 100 km/h, like the gauge";
+    }
+}
+
+// The panel's two numbers carry captions that say which is the banked total and which the
+// running slide; the numbers keep their places, and no caption covers them, even a long one.
+TEST_F(DriftFixture, CaptionsNameTheTotalAndTheRunningSlide) {
+    Build(DriftMode::Normal);
+    Slide(1, 100);  // the live panel, and so its caption, shows while drifting
+    struct Label {
+        const char* caption;
+        const char* text;
+        const char* number;
+        engine::Vec2 numberAt;
+    };
+    for (const Label& l : {Label{"TotalCaption", "TOTAL", "TotalDriftScore", {0, -80}},
+                           Label{"DriftCaption", "DRIFT", "DriftScore", {0, -91.57f}}}) {
+        SCOPED_TRACE(l.caption);
+        engine::GameObject* caption = e.Find(l.caption);
+        engine::GameObject* number = e.Find(l.number);
+        ASSERT_TRUE(caption && number);
+        EXPECT_EQ(caption->GetComponent<engine::Text>()->text, l.text);
+        EXPECT_EQ(caption->transform().parent(), number->transform().parent());
+        auto* numberRect = number->GetComponent<engine::RectTransform>();
+        EXPECT_EQ(numberRect->anchoredPosition(), l.numberAt) << "the number stays where it was";
+        // Where the digits of "99,999,999" go: centred, at most 0.7 em a character.
+        const auto* text = number->GetComponent<engine::Text>();
+        const engine::Rect box = numberRect->ScreenRect({1920, 1080});
+        const float half = 0.7f * static_cast<float>(text->fontSize) * 10 / 2;
+        const float mid = box.x + box.width / 2;
+        const engine::Rect digits =
+            engine::Rect::MinMax(std::max(box.xMin(), mid - half), box.yMin(),
+                                 std::min(box.xMax(), mid + half), box.yMax());
+        const engine::Rect a =
+            caption->GetComponent<engine::RectTransform>()->ScreenRect({1920, 1080});
+        const bool overlap = a.xMin() < digits.xMax() && digits.xMin() < a.xMax() &&
+                             a.yMin() < digits.yMax() && digits.yMin() < a.yMax();
+        EXPECT_FALSE(overlap);
+    }
 }

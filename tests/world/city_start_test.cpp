@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -86,8 +85,7 @@ TEST(CityStart, BackgroundLoadFromTheTitleScreenDrivesTheStoredCar) {
     host.engine().scenes().LoadScene(game::world::kTitleScene);
     host.Step(2);
     host.input().TapKey(engine::Key::Space, host.nextFrame());
-    for (int i = 0; i < 200 && host.engine().scenes().activeIndex() != game::world::kCityScene;
-         ++i)
+    for (int i = 0; i < 200 && host.engine().scenes().activeIndex() != game::world::kCityScene; ++i)
         host.Step(1);
     ASSERT_EQ(host.engine().scenes().activeIndex(), game::world::kCityScene);
     host.Step(5);
@@ -96,5 +94,31 @@ TEST(CityStart, BackgroundLoadFromTheTitleScreenDrivesTheStoredCar) {
     EXPECT_EQ(car->modelIndex(), 2);
     EXPECT_TRUE(car->engineRunning());
     EXPECT_EQ(host.engine().Find("TitleCanvas"), nullptr);
+    engine::SetLogEcho(true);
+}
+
+// Anything solid and built wipes the running slide: the border walls and every building carry
+// the "Wall" tag the car's drift collision looks for, and the road keeps "Road".
+TEST(CityStart, BuildingsAndBorderWallsAreBothWalls) {
+    engine::SetLogEcho(false);
+    engine::HostOptions o;
+    o.inMemoryPreferences = true;
+    engine::HeadlessHost host(o);
+    game::world::RegisterGameScenes(host.engine());
+    host.engine().scenes().LoadScene(game::world::kCityScene);
+    host.Step(2);
+    int buildings = 0, walls = 0;
+    for (engine::GameObject* group : host.engine().RootObjects()) {
+        for (engine::GameObject* kind : group->children()) {
+            const std::string& name = kind->name;
+            if (name != "Buildings" && name != "Walls") continue;
+            for (engine::GameObject* piece : kind->children()) {
+                EXPECT_EQ(piece->tag, "Wall") << piece->name;
+                (name == "Buildings" ? buildings : walls)++;
+            }
+        }
+    }
+    EXPECT_GT(buildings, 20);
+    EXPECT_GE(walls, 4);
     engine::SetLogEcho(true);
 }

@@ -63,6 +63,12 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDestroy() {}
 
+    // Where this type's Update, LateUpdate and FixedUpdate run among the others: lower runs
+    // first, equal values keep the order the components were added in. Read once, when the
+    // component is added. A component that reports what later ones read in the same frame
+    // (the car's drift feed) goes early.
+    virtual int UpdateOrder() const { return 0; }
+
     // Timed routines. A routine runs until its first wait inside this call. Routines end with
     // their component and when its object is deactivated (not when the component is disabled).
     // Starting one on an inactive object logs a warning and does nothing.
@@ -97,6 +103,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // enabled, awake and active in the hierarchy
     bool startQueued_ = false;
+    int updateOrder_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

@@ -119,10 +119,31 @@ std::vector<GameObject*> Engine::RootObjects() const {
 
 // --- Lifecycle ---
 
+void Engine::Enlist(std::vector<Component*>& list, Component& c) {
+    if (running_) {
+        joiners_.emplace_back(&list, &c);
+        return;
+    }
+    // After every component of the same or a lower order: equal orders keep the order added.
+    const int order = c.updateOrder_;
+    auto at = std::find_if(list.rbegin(), list.rend(), [order](const Component* other) {
+                  return other && other->updateOrder_ <= order;
+              }).base();
+    list.insert(at, &c);
+}
+
+void Engine::EnlistJoiners() {
+    auto joiners = std::move(joiners_);
+    joiners_.clear();
+    for (auto& [list, c] : joiners)
+        if (!c->destroyPending_) Enlist(*list, *c);
+}
+
 void Engine::OnComponentAttached(Component& c) {
-    if (c.entryPoints_ & kEntryUpdate) updateList_.push_back(&c);
-    if (c.entryPoints_ & kEntryLateUpdate) lateUpdateList_.push_back(&c);
-    if (c.entryPoints_ & kEntryFixedUpdate) fixedUpdateList_.push_back(&c);
+    c.updateOrder_ = c.UpdateOrder();
+    if (c.entryPoints_ & kEntryUpdate) Enlist(updateList_, c);
+    if (c.entryPoints_ & kEntryLateUpdate) Enlist(lateUpdateList_, c);
+    if (c.entryPoints_ & kEntryFixedUpdate) Enlist(fixedUpdateList_, c);
     if (awakeSuspended_ > 0 || c.gameObject().dormant()) {
         pendingAwake_.push_back(&c);
         return;
@@ -204,11 +225,15 @@ void Engine::SetApplicationPaused(bool paused) {
 template <class Fn>
 void Engine::ForEachLive(std::vector<Component*>& list, Fn&& fn) {
     // Components added during the loop run from the next frame on.
+    const auto* outer = running_;
+    running_ = &list;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c && c->live_) fn(*c);
     }
+    running_ = outer;
+    if (!running_) EnlistJoiners();
 }
 
 void Engine::RunStarts() {
@@ -255,6 +280,7 @@ void Engine::Step(float frameSeconds) {
     ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
 
     RunStarts();
+    ForEachModule([&](EngineModule& m) { m.OnBeforePhysics(); });
     RunFixedSteps();
     RunStarts();  // components created by physics callbacks
     ForEachLive(updateList_, [](Component& c) { c.Update(); });
@@ -316,6 +342,7 @@ void Engine::CollectDestroyed() {
     for (auto* list :
          {&updateList_, &lateUpdateList_, &fixedUpdateList_, &startQueue_, &pendingAwake_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    std::erase_if(joiners_, [&](const auto& j) { return dead(j.second); });
     // Detach destroyed objects from surviving parents, then free them.
     for (auto& o : objects_) {
         if (o->destroyPending_ && o->parent_ && !o->parent_->destroyPending_) {

@@ -164,6 +164,8 @@ private:
     void WakeDormantObjects();
     template <class Fn>
     void ForEachLive(std::vector<Component*>& list, Fn&& fn);
+    void Enlist(std::vector<Component*>& list, Component& component);
+    void EnlistJoiners();
     // By index: a module may install another one from its callback.
     template <class Fn>
     void ForEachModule(Fn&& fn) {
@@ -185,6 +187,9 @@ private:
     unsigned long long nextCreationIndex_ = 1;
     std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_, startQueue_;
     std::vector<Component*> pendingAwake_;
+    // Components added while a per-frame list runs join it when the loop is over.
+    std::vector<std::pair<std::vector<Component*>*, Component*>> joiners_;
+    const std::vector<Component*>* running_ = nullptr;
     int awakeSuspended_ = 0;
     bool buildingDormant_ = false;
     std::vector<GameObject*> destroyQueue_;

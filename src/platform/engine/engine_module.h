@@ -10,6 +10,9 @@ public:
     virtual ~EngineModule() = default;
     // Before any component runs in a frame (after input has been read).
     virtual void OnFrameBegin() {}
+    // After the frame's Start calls, just before its physics steps: the place to read the
+    // player's devices for what the physics does in this very frame.
+    virtual void OnBeforePhysics() {}
     // One physics step, after every FixedUpdate of the step.
     virtual void OnFixedStep(float /*dt*/) {}
     // After Update and the timed routines, before LateUpdate.

@@ -23,6 +23,7 @@ constexpr Effect kEffects[] = {
     {sound_names::kCountdownGo, sfx::MakeCountdownGo},
     {sound_names::kDenied, sfx::MakeDenied},
     {sound_names::kExplosion, sfx::MakeExplosion},
+    {sound_names::kCrunch, sfx::MakeCrunch},
 };
 
 bool IsTrack(std::string_view name) {

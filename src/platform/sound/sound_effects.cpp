@@ -181,6 +181,29 @@ ClipRef MakeExplosion() {
     return MakeClip(sound_names::kExplosion, std::move(s));
 }
 
+ClipRef MakeCrunch() {
+    const double seconds = 0.55;
+    std::vector<float> s(static_cast<size_t>(Samples(seconds)));
+    Noise rng(77);
+    Biquad crack = Biquad::BandPass(1800, 0.9);
+    Biquad rattle = Biquad::BandPass(4200, 2.5);
+    double thudPhase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // The body's thud: a low tone that drops as the panel gives.
+        thudPhase += (95 - 45 * std::min(1.0, t / 0.12)) / kRate;
+        const double thud = std::sin(kTwoPi * thudPhase) * std::exp(-t / 0.07);
+        const double crackEnv = std::min(1.0, t / 0.002) * std::exp(-t / 0.05);
+        // Bits settling: a few bright clicks that thin out.
+        const double rattleEnv = std::exp(-t / 0.16) * (rng.Below(9) == 0 ? 1.0 : 0.25);
+        s[i] = static_cast<float>(thud * 1.0 + crack.Process(rng.Next()) * crackEnv * 2.2 +
+                                  rattle.Process(rng.Next()) * rattleEnv * 0.9);
+    }
+    FadeEdges(s, 0, 0.1);
+    Normalize(s, 0.9f);
+    return MakeClip(sound_names::kCrunch, std::move(s));
+}
+
 EngineSoundLevels EngineSoundFor(float rpm, float throttle, float idleRpm, float maxRpm) {
     if (!std::isfinite(rpm)) rpm = idleRpm;
     if (!std::isfinite(throttle)) throttle = 0;

@@ -20,6 +20,9 @@ ClipRef MakeCountdownGo();
 ClipRef MakeDenied();
 // A noise burst with a falling rumble and a long decay.
 ClipRef MakeExplosion();
+// A car hitting a wall: a dull thud of the body, the crack of panels and a short rattle of
+// loose bits, about half a second.
+ClipRef MakeCrunch();
 
 // How to play the two engine loops for an rpm and throttle (0..1): put "Engine Low" and
 // "Engine High" on two looping sources and copy these values onto them every frame.

@@ -10,6 +10,7 @@ inline constexpr const char* kCountdownBeep = "Countdown Beep";
 inline constexpr const char* kCountdownGo = "Countdown Go";
 inline constexpr const char* kDenied = "Denied";
 inline constexpr const char* kExplosion = "Explosion";
+inline constexpr const char* kCrunch = "Crunch";
 
 inline constexpr const char* kNeonApex = "Neon Apex";
 inline constexpr const char* kHandbrakeSunset = "Handbrake Sunset";

@@ -127,12 +127,8 @@ bool Car::drivenByPlayer() const {
     return manager && manager->registeredPlayer() == this;
 }
 
-void Car::Update() {
-    ReadInput();
-}
-
-void Car::ReadInput() {
-    requested_ = drivenByPlayer() ? ReadPlayerInput(engine()) : externalInput_;
+void Car::ReadPlayerDevices() {
+    playerInput_ = ReadPlayerInput(engine());
 }
 
 void Car::LateUpdate() {

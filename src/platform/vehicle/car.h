@@ -53,8 +53,10 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
-    void Update() override;
     void LateUpdate() override;
+    // A hit on something solid and built (a static or kinematic collider, not the ground):
+    // the car keeps part of its speed along the surface and bounces a little off it.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     // --- The model ---
     const CarModel& model() const { return model_; }
@@ -82,7 +84,12 @@ public:
     void SetExternalInput(const DriverInput& input) { externalInput_ = input; }
     const DriverInput& externalInput() const { return externalInput_; }
     // What the driver asked for in this frame (devices or external input, before the lock).
-    const DriverInput& requestedInput() const { return requested_; }
+    const DriverInput& requestedInput() const {
+        return drivenByPlayer() ? playerInput_ : externalInput_;
+    }
+    // Reads the keyboard, the gamepad and the on-screen buttons. The controller calls it for the
+    // player's car before each frame's physics steps, so the input drives this frame's physics.
+    void ReadPlayerDevices();
     // What drove the car in the last physics step (after the lock, reverse logic and assists).
     const DriverInput& appliedInput() const { return applied_; }
     // Whether the car takes its input from the player's devices.
@@ -101,6 +108,18 @@ public:
     int gear() const { return powertrain_.gear(); }
     const char* gearLabel() const { return powertrain_.GearLabel(); }
     const Powertrain& powertrain() const { return powertrain_; }
+
+    // The last solid hit: how hard (the speed into the surface, m/s), where the surface faced
+    // and when. `count` grows by one per hit, so the camera and the sounds can tell a new one.
+    struct Impact {
+        float speed = 0;
+        engine::Vec3 normal;
+        double time = -1;
+        int count = 0;
+    };
+    const Impact& lastImpact() const { return impact_; }
+    // Hits slower than this into the surface are scrapes: no bounce, no shake, no crunch.
+    static constexpr float kImpactSpeed = 2.0f;
 
     // --- Performance and handling values (customization) ---
     float maximumSpeed() const { return maximumSpeed_; }
@@ -163,7 +182,6 @@ private:
     };
     explicit Car(Validated catalogueIndex);
     void SetUpWheels();
-    void ReadInput();
     DriverInput EffectiveInput(float forwardSpeed);
     void UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed);
     void UpdateVisuals();
@@ -186,10 +204,12 @@ private:
     float fuelInput_ = 0;
 
     DriverInput externalInput_;
-    DriverInput requested_;
+    DriverInput playerInput_;
     DriverInput applied_;
     float steerState_ = 0;  // smoothed steering input, -1..1
     float slideAngle_ = 0;
+    float handbrakeSeconds_ = 0;  // how long the handbrake has been held
+    Impact impact_;
     engine::Vec3 bodyRestPosition_;
     engine::Quat bodyRestRotation_;
 };

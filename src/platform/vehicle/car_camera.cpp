@@ -1,5 +1,6 @@
 #include "platform/vehicle/car_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -26,6 +27,17 @@ Vec3 Flat(Vec3 v) {
 
 float Blend(float rate, float dt) {
     return 1.0f - std::exp(-rate * dt);
+}
+
+// Turns a flat unit heading a share of the way towards another about the vertical axis. Unlike
+// a straight blend it never passes through nothing when the two point opposite ways.
+Vec3 TurnTowards(Vec3 from, Vec3 to, float share) {
+    const float a = std::atan2(from.x, from.z);
+    float delta = std::atan2(to.x, to.z) - a;
+    while (delta > engine::kPi) delta -= 2 * engine::kPi;
+    while (delta < -engine::kPi) delta += 2 * engine::kPi;
+    const float b = a + delta * std::clamp(share, 0.0f, 1.0f);
+    return Vec3{std::sin(b), 0, std::cos(b)};
 }
 
 }  // namespace
@@ -66,23 +78,57 @@ void CarCamera::NextView() {
 void CarCamera::Place(const Car& car, float dt, bool snap) {
     const engine::Transform& t = car.transform();
     const Vec3 velocity = car.rigidbody().velocity();
-    // Behind the car's motion when it moves fast enough, so a slide swings the view round;
-    // behind its nose otherwise.
-    Vec3 wanted = Flat(t.forward()).Normalized();
+    const Vec3 nose = Flat(t.forward()).Normalized();
     const Vec3 flatVelocity = Flat(velocity);
-    if (flatVelocity.Length() > 4.0f && Vec3::Dot(flatVelocity, wanted) > 0)
-        wanted = Vec3::Lerp(wanted, flatVelocity.Normalized(), 0.5f).Normalized();
+    const float along = Vec3::Dot(flatVelocity, nose);
+    // Reversing fast (or sliding backwards after a spin), the view turns round to stay behind
+    // where the car goes, so the player sees the way; it settles back behind the nose once the
+    // car slows. The two speeds keep it from flicking at the threshold.
+    if (reversing_ ? along > -kReverseLeaveSpeed : along < -kReverseEnterSpeed)
+        reversing_ = !reversing_;
+    Vec3 wanted = nose;
+    if (reversing_) {
+        wanted = flatVelocity.Normalized();
+    } else if (flatVelocity.Length() > 4.0f && along > 0) {
+        // Behind the car's motion when it moves fast enough, so a slide swings the view round;
+        // behind its nose otherwise.
+        wanted = Vec3::Lerp(nose, flatVelocity.Normalized(), 0.5f).Normalized();
+    }
     if (wanted.SqrLength() < 1e-6f) wanted = heading_;
-    heading_ =
-        snap ? wanted : Vec3::Lerp(heading_, wanted, Blend(headingSmoothing, dt)).Normalized();
+    heading_ = snap ? wanted : TurnTowards(heading_, wanted, Blend(headingSmoothing, dt));
 
     const Vec3 carPos = t.position();
     const Vec3 goal = carPos - heading_ * distance + Vec3{0, height, 0};
+    base_ = snap ? goal : Vec3::Lerp(base_, goal, Blend(positionSmoothing, dt));
+    const Vec3 pos = base_ + ShakeOffset(car, dt);
     engine::Transform& self = transform();
-    const Vec3 pos = snap ? goal : Vec3::Lerp(self.position(), goal, Blend(positionSmoothing, dt));
     self.SetPosition(pos);
     const Vec3 focus = carPos + velocity * lookAhead + Vec3{0, 1.0f, 0};
     if ((focus - pos).SqrLength() > 1e-4f) self.LookAt(focus);
+}
+
+Vec3 CarCamera::ShakeOffset(const Car& car, float dt) {
+    const Car::Impact& hit = car.lastImpact();
+    if (impactsSeen_ < 0) impactsSeen_ = hit.count;  // hits before the camera came are old news
+    if (hit.count != impactsSeen_) {
+        impactsSeen_ = hit.count;
+        shake_ = std::max(shake_, std::clamp(hit.speed / 20.0f, 0.2f, 1.0f));
+        shakeAge_ = 0;
+    }
+    if (shake_ <= 0) return Vec3::Zero();
+    shakeAge_ += dt;
+    const float left = 1.0f - shakeAge_ / std::max(shakeSeconds, 1e-3f);
+    if (left <= 0) {
+        shake_ = 0;
+        return Vec3::Zero();
+    }
+    // A quick, uneven judder that dies away: three unrelated frequencies, no randomness, so a
+    // replay shakes the same.
+    const float a = shakeAge_ * 2.0f * engine::kPi;
+    const float size = shakeMetres * shake_ * left * left;
+    return Vec3{std::sin(a * 23.0f), std::sin(a * 31.0f + 1.3f) * 0.7f,
+                std::sin(a * 19.0f + 2.1f)} *
+           size;
 }
 
 void CarSelectionOrbit::LateUpdate() {

@@ -25,21 +25,38 @@ public:
     float lookAhead = 0.35f;      // seconds of the car's motion the camera looks ahead
     float positionSmoothing = 6;  // per second
     float headingSmoothing = 4;   // per second
+    // A solid hit shakes the view for a moment, harder for a harder hit.
+    float shakeSeconds = 0.45f;
+    float shakeMetres = 0.35f;  // at full strength
 
     void LateUpdate() override;
 
     // Moves the camera straight to its place behind the car (after a teleport, for example).
     void Snap();
+    // Whether the view has turned round to follow a car going backwards.
+    bool reversing() const { return reversing_; }
     // Cycles the view: near, far, low.
     void NextView();
     int view() const { return view_; }
 
     Car* followed() const;
     bool orbiting() const;
+    // How strong the impact shake is now, 0 when the view is still.
+    float shake() const { return shake_; }
 
 private:
     void Place(const Car& car, float dt, bool snap);
+    engine::Vec3 ShakeOffset(const Car& car, float dt);
+    // Backwards faster than the first (m/s) turns the view round; slower than the second turns
+    // it back.
+    static constexpr float kReverseEnterSpeed = 4.0f;
+    static constexpr float kReverseLeaveSpeed = 2.0f;
     engine::Vec3 heading_{0, 0, 1};
+    engine::Vec3 base_;  // the smoothed place, before any shake
+    bool reversing_ = false;
+    float shake_ = 0;
+    float shakeAge_ = 0;
+    int impactsSeen_ = -1;
     bool placed_ = false;
     int view_ = 0;
 };

@@ -20,7 +20,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kWheelSubsteps = 3;
 constexpr float kRollingResistance = 0.015f;
-constexpr float kParkingSpeed = 0.8f;  // m/s under which a locked car is held still
+constexpr float kParkingSpeed = 0.8f;    // m/s under which a locked car is held still
+constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks before giving way
 
 float SignOf(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -61,7 +62,7 @@ void Car::EnforceTopSpeed() {
 DriverInput Car::EffectiveInput(float forwardSpeed) {
     DriverInput in;
     const bool locked = !canControl || customizationMode_;
-    if (!locked) in = requested_;
+    if (!locked) in = requestedInput();
     in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
     in.brake = std::clamp(in.brake, 0.0f, 1.0f);
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
@@ -220,8 +221,18 @@ void Car::StepDynamics(float dt) {
     const bool handbrake = in.handbrake > 0.5f;
     // Straight-line traction assist: with the wheel near the centre the drive is held to what
     // the tyres can put down, so a keyboard's all-or-nothing throttle still gets the car going
-    // briskly. Steer or pull the handbrake and the wheels are free to spin the rear out.
+    // briskly, and a slide with the wheel let go gathers itself. Steer (into the turn or
+    // against it) or pull the handbrake and the wheels are free to spin the rear out: that spin
+    // is what holds a slide on the throttle.
     const bool launch = std::fabs(in.steer) < 0.3f && !handbrake;
+    // A pulled handbrake locks the rear at first, which throws the car into the turn; held on
+    // with the throttle it then gives way on the driven wheels: the rear stays loose and the
+    // engine spins it, so a held handbrake turn keeps sliding instead of dragging the car to a
+    // stop on locked wheels. Off the throttle it keeps them locked as usual.
+    handbrakeSeconds_ = in.handbrake > 0.05f ? handbrakeSeconds_ + dt : 0.0f;
+    const float giveWay =
+        std::clamp((handbrakeSeconds_ - kHandbrakeBite) / kHandbrakeBite, 0.0f, 1.0f);
+    const float handbrakeHold = 1.0f - model_.handbrakeThrottleRelease * in.throttle * giveWay;
     const float drivenInertia =
         drivenCount > 0 ? powertrain_.DrivelineInertia() / drivenCount : 0.0f;
     float rearLateral = 0;
@@ -233,7 +244,8 @@ void Car::StepDynamics(float dt) {
         const float inertia = w.inertia + (share > 0 ? drivenInertia : 0.0f);
         float wheelBrake = in.brake * brakeTorque_ * (w.front ? 1.0f : 0.7f);
         if (w.handbraked && in.handbrake > 0.05f)
-            wheelBrake = std::max(wheelBrake, in.handbrake * model_.handbrakeTorque);
+            wheelBrake = std::max(wheelBrake, in.handbrake * model_.handbrakeTorque *
+                                                  (share > 0 ? handbrakeHold : 1.0f));
 
         if (!grounded[k]) {
             // In the air the wheel only answers to the engine and the brakes.
@@ -269,7 +281,7 @@ void Car::StepDynamics(float dt) {
             // A wheel already spinning gets less than it can hold, so it comes back to grip.
             const bool spinning = std::fabs(w.hit.forwardSlip) > w.tyre.peakSlipRatio * 1.5f;
             const float grip =
-                (spinning ? w.tyre.curve.slideGrip * 0.7f : w.tyre.curve.peakGrip * 1.05f) * fz *
+                (spinning ? w.tyre.curve.slideGrip * 0.3f : w.tyre.curve.peakGrip * 1.05f) * fz *
                 w.radius;
             wheelDrive = std::clamp(wheelDrive, -grip, grip);
         }

@@ -36,6 +36,18 @@ void CarEffects::Refresh(Car& car) {
     if (exploding && !exploded_ && engine().Module<engine::AudioModule>() && oneShots)
         oneShots->PlayOneShot(engine::SoundBank::Default().Get(engine::sound_names::kExplosion));
     exploded_ = exploding;
+
+    // A solid hit crunches, louder the harder it was.
+    const Car::Impact& hit = car.lastImpact();
+    if (hit.count != impactsHeard_) {
+        impactsHeard_ = hit.count;
+        if (engine().Module<engine::AudioModule>() && oneShots) {
+            const float loudness = std::clamp(hit.speed / 15.0f, 0.25f, 1.0f);
+            oneShots->PlayOneShot(engine::SoundBank::Default().Get(engine::sound_names::kCrunch),
+                                  loudness);
+            ++crunches_;
+        }
+    }
     UpdateSound(car);
 }
 

@@ -18,8 +18,8 @@ class Car;
 
 // The car's looks and sounds that follow its physics: tyre smoke and skidmarks from sliding
 // wheels, the engine and tyre-squeal loops, and the explosion. The car builder wires the parts;
-// the car calls Refresh after each frame's updates. The controller's settings can switch smoke
-// and skidmarks off.
+// the car calls Refresh after each frame's updates. A solid hit plays the crunch. The controller's
+// settings can switch smoke and skidmarks off.
 class CarEffects : public engine::Component {
 public:
     engine::Ref<engine::ParticleSystem> explosion;
@@ -36,6 +36,8 @@ public:
     void Reset();
 
     bool smoking(int wheel) const { return smoking_[static_cast<size_t>(wheel & 3)]; }
+    // How many wall-hit crunches have been played.
+    int crunches() const { return crunches_; }
 
 private:
     void UpdateWheel(Car& car, int index, bool particles, engine::Skidmarks* marks);
@@ -46,6 +48,8 @@ private:
     std::array<int, kWheelCount> lastMark_{-1, -1, -1, -1};
     engine::Ref<engine::Skidmarks> skidmarks_;
     bool exploded_ = false;
+    int impactsHeard_ = 0;
+    int crunches_ = 0;
     bool soundsStarted_ = false;
 };
 

@@ -62,6 +62,8 @@ struct CarModel {
     TyreSetup frontTyre;
     TyreSetup rearTyre;
     float handbrakeGrip = 0.7f;  // sideways grip of the rear while the handbrake is pulled
+    // Share of the handbrake's hold on the driven wheels that full throttle takes away.
+    float handbrakeThrottleRelease = 0.92f;
     float counterSteer = 0.75f;  // share of the slide angle the steering catches on its own
     float yawDamping = 0.35f;    // how strongly spins are calmed when nobody steers
     float driftPush = 0.3f;      // share of lost speed given back along the nose in a slide

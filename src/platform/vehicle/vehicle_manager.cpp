@@ -106,6 +106,11 @@ void VehicleManager::RefreshMobileControls() {
         controls->Refresh();
 }
 
+void VehicleManager::OnBeforePhysics() {
+    Car* car = registered_.get();
+    if (car && car->isActiveAndEnabled()) car->ReadPlayerDevices();
+}
+
 void VehicleManager::OnSceneUnloading() {
     // Forget only what belongs to the scene going away. A scene loaded in the background has
     // already spawned and registered its car by now (it is still dormant), and a car kept

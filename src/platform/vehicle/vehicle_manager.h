@@ -67,6 +67,9 @@ public:
     // follow settings.mobileController and the layout at once.
     void RefreshMobileControls();
 
+    // The player's car reads the keyboard, the gamepad and the on-screen buttons here, so its
+    // input reaches the physics steps of the same frame.
+    void OnBeforePhysics() override;
     void OnSceneUnloading() override;
 
 private:

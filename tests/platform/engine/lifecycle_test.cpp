@@ -153,3 +153,43 @@ TEST(Transforms, HierarchyConversionsAndReparenting) {
     engine::Quat look = engine::Quat::LookRotation({1, 0, 0});
     EXPECT_NEAR((look * engine::Vec3::Forward()).x, 1, 1e-5);
 }
+
+namespace {
+
+// Writes its name into a shared log on Update; an early one may add another component while
+// the Update loop runs.
+struct Ordered : engine::Component {
+    Ordered(std::vector<std::string>* log, std::string name, int order)
+        : log_(log), name_(std::move(name)), order_(order) {}
+    int UpdateOrder() const override { return order_; }
+    void Update() override {
+        log_->push_back(name_);
+        if (spawn) {
+            spawn = false;
+            gameObject().AddComponent<Ordered>(log_, name_ + "'", order_ - 1);
+        }
+    }
+    bool spawn = false;
+    std::vector<std::string>* log_;
+    std::string name_;
+    int order_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, UpdateOrderRunsLowerFirstAndLateJoinersFromTheNextFrame) {
+    std::vector<std::string> log;
+    Engine e(enginetest::TestOptions());
+    e.CreateObject("A").AddComponent<Ordered>(&log, "a", 0);
+    e.CreateObject("B").AddComponent<Ordered>(&log, "b", 0);
+    e.CreateObject("Early").AddComponent<Ordered>(&log, "early", -100).spawn = true;
+    e.CreateObject("Late").AddComponent<Ordered>(&log, "late", 50);
+    e.CreateObject("C").AddComponent<Ordered>(&log, "c", 0);
+    e.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "a", "b", "c", "late"}))
+        << "equal orders keep the order they were added in";
+    log.clear();
+    e.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"early'", "early", "a", "b", "c", "late"}))
+        << "added during the loop: runs from the next frame, in its place";
+}

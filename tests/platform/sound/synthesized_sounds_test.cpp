@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(SoundBank, EffectClips,
                                            EffectCase{names::kCountdownBeep, 0.15, 0.5, false},
                                            EffectCase{names::kCountdownGo, 0.4, 1.2, false},
                                            EffectCase{names::kDenied, 0.2, 0.8, false},
-                                           EffectCase{names::kExplosion, 1.0, 3.0, false}),
+                                           EffectCase{names::kExplosion, 1.0, 3.0, false},
+                                           EffectCase{names::kCrunch, 0.3, 0.8, false}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::erase(n, ' ');
@@ -113,7 +114,7 @@ TEST(SoundBankLookup, SharesClipsAndWarnsAboutUnknownNames) {
     SoundBank bank;
     EXPECT_EQ(bank.Get(names::kDenied), bank.Get(names::kDenied));
     EXPECT_TRUE(bank.Has(names::kLateApexFunk));
-    EXPECT_EQ(bank.Names().size(), 11u);
+    EXPECT_EQ(bank.Names().size(), 12u);
     engine::LogCapture log;
     EXPECT_EQ(bank.Get("Kazoo Solo"), nullptr);
     EXPECT_TRUE(log.Contains("Kazoo Solo"));

@@ -180,3 +180,20 @@ TEST(VehicleDriving, ARaceStartPlacesTheCarAndItStaysPut) {
     EXPECT_NEAR(std::fabs(vehicletest::Yaw(car)), 180.0f, 1.0f);
     EXPECT_TRUE(car.AnyWheelGrounded());
 }
+
+// The player's keys and pad reach the physics of the frame they are pressed in.
+TEST(VehicleDriving, PlayerInputDrivesThePhysicsOfTheSameFrame) {
+    Track t;
+    Car& car = t.Spawn(0, {0, 0.6f, 0}, /*player=*/true);
+    t.Run(1.0f);
+    t.e.input().SetKey(engine::Key::W, true);
+    t.e.input().SetKey(engine::Key::A, true);
+    t.e.Step(0.02f);  // exactly one physics step
+    EXPECT_EQ(car.requestedInput().throttle, 1.0f);
+    EXPECT_EQ(car.appliedInput().throttle, 1.0f) << "the step used this frame's keys";
+    EXPECT_EQ(car.appliedInput().steer, -1.0f);
+    t.e.input().SetKey(engine::Key::W, false);
+    t.e.input().SetKey(engine::Key::A, false);
+    t.e.Step(0.02f);
+    EXPECT_EQ(car.appliedInput().throttle, 0.0f);
+}
