@@ -7,38 +7,27 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/vehicle/car.h"
-#include "platform/vehicle/dashboard.h"
 #include "world/front_end.h"
 #include "world/menu_widgets.h"
+#include "world/pause_hold.h"
 
 namespace game::world {
 namespace w = widgets;
 namespace {
 
-// What opening and closing the pause menu does besides showing it: the driving display goes
-// away and the car stops taking the player's input (a running race's clock holds while the
-// display is hidden), and both come back on resume.
-void TakeControl(engine::Engine& e, UIControlHelper& helper, bool menuOpen) {
-    if (auto* dashboard = vehicle::Dashboard::Find(e))
-        dashboard->SetDisplayType(menuOpen ? vehicle::DashboardMode::Off
-                                           : vehicle::DashboardMode::Full);
-    if (vehicle::Car* car = helper.paused.get()) car->canControl = !menuOpen;
-}
-
 void MusicButtons(engine::Engine& e, engine::GameObject& menu) {
     auto& control = menu.AddComponent<MusicPlayerControl>();
     engine::Ref<MusicPlayerControl> c = control;
-    w::Button(e, menu, "MusicPlay", "Play", {-215, -120}, {200, 70}).onClick.AddListener([c] {
+    w::Button(e, menu, "Play", "Play", {-215, -120}, {200, 70}).onClick.AddListener([c] {
         if (c) c->Play();
     });
-    w::Button(e, menu, "MusicStop", "Stop", {0, -120}, {200, 70}).onClick.AddListener([c] {
+    w::Button(e, menu, "Stop", "Stop", {0, -120}, {200, 70}).onClick.AddListener([c] {
         if (c) c->Stop();
     });
-    w::Button(e, menu, "MusicNext", "Next", {215, -120}, {200, 70}).onClick.AddListener([c] {
+    w::Button(e, menu, "Next", "Next", {215, -120}, {200, 70}).onClick.AddListener([c] {
         if (c) c->Next();
     });
-    engine::Text& song = w::Label(e, menu, "SongName", {0, -195}, {640, 50}, 28, "");
+    engine::Text& song = w::Label(e, menu, "song", {0, -195}, {640, 50}, 28, "");
     song.color = {0.8f, 0.85f, 0.95f, 1};
     control.song = song;
 }
@@ -46,8 +35,15 @@ void MusicButtons(engine::Engine& e, engine::GameObject& menu) {
 }  // namespace
 
 UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
-    auto& helper = e.CreateObject("UIControlHelper").AddComponent<UIControlHelper>();
+    auto& helperObject = e.CreateObject("UIControlHelper");
+    auto& helper = helperObject.AddComponent<UIControlHelper>();
     engine::Ref<UIControlHelper> h = helper;
+    // The driving display goes away and the car stops taking the player's input while the menu
+    // is open (a running race's clock holds while the display is hidden); resuming gives back
+    // what the menu took.
+    auto& hold = helperObject.AddComponent<PauseHold>();
+    hold.helper = helper;
+    engine::Ref<PauseHold> holdRef = hold;
     auto& gameControl = e.CreateObject("GameControl");
     auto& mappy = gameControl.AddComponent<MappyBoi>();
     engine::Ref<MappyBoi> boi = mappy;
@@ -98,7 +94,7 @@ UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
         SetShown(mapRef.get(), hasMap);
         if (settingsPlace) settingsPlace->SetAnchoredPosition({0, hasMap ? 0.0f : 95.0f});
         if (cashDisplay) cashDisplay->UpdateCashAmount();
-        TakeControl(*engine, *h, true);
+        if (holdRef) holdRef->Take();
         h->ResetCount();
         w::OfferFirstSelection(*engine, h->Resume.get());
     });
@@ -106,7 +102,7 @@ UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
         if (!h) return;
         SetShown(menuRef.get(), false);
         SetShown(optionsRef.get(), true);
-        TakeControl(*engine, *h, false);
+        if (holdRef) holdRef->GiveBack();
         h->ResetCount();
         h->DeSelectButton();
     });

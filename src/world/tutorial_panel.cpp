@@ -8,6 +8,7 @@
 #include "platform/vehicle/car.h"
 #include "world/front_end.h"
 #include "world/menu_widgets.h"
+#include "world/pause_hold.h"
 
 namespace game::world {
 namespace w = widgets;
@@ -33,8 +34,8 @@ constexpr Page kPages[] = {
      "sends you on timed deliveries. Both pay cash and keep your six best results."},
     {"Shops and map",
      "Spend your cash at the dealer on new cars and at the garage on speed, torque and "
-     "suspension.\nThe pause button (Escape, or Start on a gamepad) opens the map, the music and "
-     "the settings."},
+     "suspension.\nThe pause button (top left) opens the map, the music and the settings; in "
+     "gamepad mode Escape or Start opens it too."},
 };
 constexpr int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
@@ -93,9 +94,13 @@ void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     next.onClick.AddListener([show] { show(1); });
     engine::Ref<Tutorial> t = tutorial;
     engine::Ref<UIControlHelper> h = helper;
-    end.onClick.AddListener([t, h] {
+    engine::Engine* engine = &e;
+    end.onClick.AddListener([t, h, engine] {
         if (t) t->EndTut();
-        if (h && h->paused && !(h->OptionsMenus && h->OptionsMenus->activeInHierarchy()))
+        // The car drives on, or once the pause menu (if it is open) closes.
+        if (auto* hold = engine->FindObjectOfType<PauseHold>(true))
+            hold->Release();
+        else if (h && h->paused)
             h->paused->canControl = true;
         if (h) {
             h->ResetCount();

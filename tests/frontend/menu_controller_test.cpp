@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "events/drift_race.h"
 #include "frontend/map_buttons.h"
 #include "frontend/ui_control_helper.h"
 #include "frontend_test_util.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -46,6 +48,12 @@ struct City : Game {
         Step(2);
     }
     bool paused() { return Shown("OptionsMenus"); }
+    // A pad in hand, and the city's first race.
+    game::Race01Trigger* WithPadAtRace01() {
+        in().SetGamepadPresentNow(true);
+        Step(1);
+        return e().FindObjectOfType<game::Race01Trigger>();
+    }
 
     game::UIControlHelper* helper = nullptr;
     vehicle::Car* car = nullptr;
@@ -353,4 +361,73 @@ TEST(MenuController, BackKeyClosesTheMapAndTheGarage) {
     EXPECT_EQ(log.Count("garage"), 1);
     EXPECT_FALSE(c.paused());
     EXPECT_FALSE(c.e().app().quitRequested());
+}
+
+// A race's countdown holds the car, and a pause in it gives back only what it took: resuming
+// does not free the car early. "GO!" while the menu is open frees the car only once the menu
+// closes, and the race clock stands still meanwhile. A results panel (display off, car held)
+// is left as it was too.
+TEST(MenuController, PauseInARaceGivesBackOnlyWhatItTook) {
+    City c(true);
+    game::Race01Trigger* race = c.WithPadAtRace01();
+    ASSERT_NE(race, nullptr);
+    race->StartRace();
+    c.Step(1);
+    ASSERT_FALSE(c.car->canControl) << "the countdown holds the car";
+    c.Pad(PadButton::Start);
+    ASSERT_TRUE(c.paused());
+    c.Pad(PadButton::East);
+    ASSERT_FALSE(c.paused());
+    EXPECT_FALSE(c.car->canControl) << "resuming must not free a car the countdown holds";
+
+    c.Pad(PadButton::Start);
+    c.host->RunFor(5);
+    ASSERT_TRUE(race->timerIsRunning) << "GO! came while the menu was open";
+    EXPECT_FALSE(c.car->canControl) << "no driving under the pause menu";
+    const float left = race->secondsLeft();
+    c.host->RunFor(2);
+    EXPECT_FLOAT_EQ(race->secondsLeft(), left) << "the clock stands still";
+    c.Pad(PadButton::East);
+    EXPECT_TRUE(c.car->canControl);
+    c.host->RunFor(1);
+    EXPECT_LT(race->secondsLeft(), left);
+
+    // As at time-out: the display off behind the results and the car held.
+    auto* dashboard = vehicle::Dashboard::Find(c.e());
+    dashboard->SetDisplayType(vehicle::DashboardMode::Off);
+    c.car->canControl = false;
+    c.Pad(PadButton::Start);
+    c.Pad(PadButton::East);
+    EXPECT_EQ(dashboard->displayType(), vehicle::DashboardMode::Off);
+    EXPECT_FALSE(c.car->canControl);
+}
+
+// With the pad alone: in a race's start zone the first press gives the start button the focus
+// and South starts the race; the end panel's exit button is reached the same way.
+TEST(MenuController, GamepadReachesTheRaceButtons) {
+    City c(true);
+    game::Race01Trigger* race = c.WithPadAtRace01();
+    ASSERT_NE(race, nullptr);
+    ASSERT_EQ(c.helper->raceStart01Button.get(), race->raceStartButton.get());
+    ASSERT_TRUE(c.helper->raceStart01ResumeButton);
+    EXPECT_EQ(c.helper->raceStart01ResumeButton->transform().parent(),
+              &race->RaceEndMenu->transform());
+    c.car->transform().SetPosition(race->transform().position() + engine::Vec3{0, 0.8f, 0});
+    c.car->rigidbody().SetVelocity({0, 0, 0});
+    for (int i = 0; i < 120 && !race->raceStartButton->activeSelf(); ++i) c.Step(1);
+    ASSERT_TRUE(race->raceStartButton->activeSelf());
+    c.Pad(PadButton::DpadDown);
+    EXPECT_EQ(c.selectedName(), "raceStart01Button");
+    c.Pad(PadButton::South);
+    EXPECT_FALSE(race->raceStartButton->activeSelf());
+    EXPECT_FALSE(c.car->canControl) << "the countdown runs";
+
+    // The results: its exit button takes the focus on the first press, and leaving resets the
+    // latch so the next panel gets the focus too.
+    race->RaceEndMenu->SetActive(true);
+    c.Pad(PadButton::DpadDown);
+    EXPECT_EQ(c.selectedName(), "raceStart01ResumeButton");
+    EXPECT_EQ(c.helper->count, 1);
+    c.Pad(PadButton::South);
+    EXPECT_EQ(c.helper->count, 0);
 }
