@@ -25,7 +25,7 @@ class SeeThroughController : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;  // the followed object (its transform)
     engine::Vec3 targetOffSet{0, 0, 0};
-    bool fadeObjects = true;
+    bool fadeObjects = false;  // the scene switches fading on
     uint32_t fadeLayer = 0;
     float maxDistance = 0;  // kept for scene set-ups; the ray always ends at the target
 

@@ -26,7 +26,7 @@ constexpr engine::Color kOrange{0.95f, 0.45f, 0.1f, 1};
 // The studio's mark: an orange diamond with a white kerb stripe, and the name beside it.
 engine::GameObject& StudioLogo(engine::Engine& e, engine::GameObject& canvas) {
     auto& logo =
-        w::Panel(e, canvas, "StudioLogo", {0, 0}, {260, 80}, {440, 90}, engine::Color{0, 0, 0, 0});
+        w::Panel(e, canvas, "studioLogo", {0, 0}, {260, 80}, {440, 90}, engine::Color{0, 0, 0, 0});
     auto& diamond = w::Panel(e, logo, "Mark", {0, 0.5f}, {45, 0}, {56, 56}, kOrange);
     diamond.transform().SetLocalRotation(engine::Quat::Euler(0, 0, 45));
     w::Panel(e, diamond, "Stripe", {0.5f, 0.5f}, {0, 0}, {56, 12}, {1, 1, 1, 1});

@@ -28,6 +28,7 @@ struct Street {
         cam.AddComponent<engine::Camera>();
         controller = &cam.AddComponent<game::SeeThroughController>();
         controller->fadeLayer = 1u << kFadeLayer;
+        controller->fadeObjects = true;
         target = &e().CreateObject("Car");
         target->transform().SetPosition({0, 2, 10});
     }
@@ -57,13 +58,18 @@ struct Street {
 
 }  // namespace
 
-TEST(SeeThrough, NoTargetDoesNothing) {
-    Street s;
-    auto& b = s.Building("Block", {0, 2, 0});
-    s.controller->target = nullptr;
-    s.host->Step(10);
-    EXPECT_FALSE(b.GetComponent<game::ObjectFader>()->isFaded());
-    EXPECT_TRUE(s.controller->faded().empty());
+// No target, or fading switched off: a building in the line of sight stays as it is.
+TEST(SeeThrough, NoTargetOrFadingOffDoesNothing) {
+    for (bool withTarget : {false, true}) {
+        SCOPED_TRACE(withTarget ? "fading off" : "no target");
+        Street s;
+        auto& b = s.Building("Block", {0, 2, 0});
+        s.controller->target = withTarget ? s.target : nullptr;
+        if (withTarget) s.controller->fadeObjects = false;
+        s.host->Step(10);
+        EXPECT_FALSE(b.GetComponent<game::ObjectFader>()->isFaded());
+        EXPECT_TRUE(s.controller->faded().empty());
+    }
 }
 
 // In the way for many frames: one swap to glass, and one back once the view is clear.
