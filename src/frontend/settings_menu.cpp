@@ -115,9 +115,13 @@ void SettingsMenu::SetMobileController(int index) {
     auto& vm = vehicle::VehicleManager::Get(engine());
     vm.settings.SetMobileLayout(index);
     vm.RefreshMobileControls();
+}
+
+void SettingsMenu::ChooseMobileController(int index) {
+    if (index < 0 || index > 3) return;
+    SetMobileController(index);
     // Kept, so the layout chosen in the menu is the one the next run starts with.
     engine().prefs().SetInt(keys::kMobileController, index);
-    MobileControl = index;
 }
 
 void SettingsMenu::Open(const std::string& url) {

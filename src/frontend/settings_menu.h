@@ -47,6 +47,8 @@ public:
     void UnitsMPH(bool isMPH);
     void SetBT(bool isBT);
     void SetMobileController(int index);
+    // The player's choice in the menu: applied as above and kept for the next run.
+    void ChooseMobileController(int index);
     void OpenURL();
     void OpenDiscord();
     void OpenWebsite();

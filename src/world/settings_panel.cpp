@@ -60,7 +60,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
         w::Dropdown(e, panel, "MobileController",
                     {"Touch buttons", "Tilt steering", "Steering wheel", "Joystick"}, {120, -120});
     layout.onValueChanged.AddListener([s](int index) {
-        if (s) s->SetMobileController(index);
+        if (s) s->ChooseMobileController(index);
     });
 
     auto& music = w::Button(e, panel, "OpenURL", "Music", {-290, -230}, {270, 70});

@@ -160,13 +160,20 @@ TEST(SettingsMenu, HandlersStoreAndLog) {
     EXPECT_TRUE(vehicle::Settings(m.e()).useMPH());
 }
 
+// Applying a layout stores nothing; the menu's choice is kept. An index outside 0 to 3 changes
+// nothing either way.
 TEST(SettingsMenu, LayoutOutsideZeroToThreeChangesNothing) {
     Menus m;
     m.Step(1);
+    EXPECT_EQ(m.e().prefs().GetInt("MobileController", -1), -1) << "the start stores nothing";
     m.menu->SetMobileController(3);
+    EXPECT_EQ(vehicle::Settings(m.e()).mobileLayout, vehicle::MobileLayout::Joystick);
+    EXPECT_EQ(m.e().prefs().GetInt("MobileController", -1), -1);
+    m.menu->ChooseMobileController(3);
     for (int bad : {-1, 4, 99}) {
         SCOPED_TRACE(bad);
         m.menu->SetMobileController(bad);
+        m.menu->ChooseMobileController(bad);
         EXPECT_EQ(vehicle::Settings(m.e()).mobileLayout, vehicle::MobileLayout::Joystick);
         EXPECT_EQ(m.e().prefs().GetInt("MobileController", -1), 3);
     }
