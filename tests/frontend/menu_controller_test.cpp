@@ -402,8 +402,9 @@ TEST(MenuController, PauseInARaceGivesBackOnlyWhatItTook) {
     EXPECT_FALSE(c.car->canControl);
 }
 
-// With the pad alone: in a race's start zone the first press gives the start button the focus
-// and South starts the race; the end panel's exit button is reached the same way.
+// With the pad alone: in a race's start zone the start button has the focus after the first
+// press and South starts the race; the results' exit button is reached the same way, and
+// leaving the results frees the latch for the next panel.
 TEST(MenuController, GamepadReachesTheRaceButtons) {
     City c(true);
     game::Race01Trigger* race = c.WithPadAtRace01();
