@@ -52,6 +52,25 @@ TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
     std::filesystem::remove_all(dir);
 }
 
+// Closed from under the pause menu, the tutorial lets the car go only once the menu closes.
+TEST(Tutorial, ClosedUnderThePauseMenuFreesTheCarOnResume) {
+    Game g;
+    g.e().prefs().SetInt("BT", 1);
+    g.Load(game::world::kCityScene);
+    auto* car = vehicle::VehicleManager::Get(g.e()).registeredPlayer();
+    ASSERT_TRUE(car && g.Shown("tutPanel"));
+    g.in().TapKey(engine::Key::Escape, g.next());
+    g.Step(2);
+    ASSERT_TRUE(g.Shown("OptionsMenus"));
+    g.e().Find("EndTut")->GetComponent<engine::Button>()->onClick.Invoke();
+    g.Step(2);
+    EXPECT_FALSE(g.Shown("tutPanel"));
+    EXPECT_FALSE(car->canControl) << "the pause menu still holds the car";
+    g.e().Find("Resume")->GetComponent<engine::Button>()->onClick.Invoke();
+    g.Step(1);
+    EXPECT_TRUE(car->canControl);
+}
+
 // The car selection shows at once for a returning player and after the tutorial otherwise.
 TEST(Tutorial, SelectionFollowsTheTutorial) {
     for (int played : {0, 1}) {
