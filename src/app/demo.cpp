@@ -9,6 +9,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/graphics/quality_settings.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
@@ -27,6 +28,16 @@ constexpr double kShotEverySeconds = 5.0;
 }  // namespace
 
 int RunDemo(const LaunchOptions& options) {
+    if (!options.shotsDir.empty()) {
+        // Found out now rather than after the drive: a shots folder that cannot be made.
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotsDir, ec);
+        if (!std::filesystem::is_directory(options.shotsDir, ec)) {
+            std::fprintf(stderr, "sideslip: cannot make the screenshot folder %s\n",
+                         options.shotsDir.c_str());
+            return 1;
+        }
+    }
     engine::WindowOptions wo;
     wo.offscreen = true;
     wo.vsync = false;
@@ -42,6 +53,7 @@ int RunDemo(const LaunchOptions& options) {
     engine::Engine& e = host.engine();
     engine::Renderer* renderer = window ? engine::Renderer::Install(e, *window) : nullptr;
 
+    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(e, options.quality);
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
@@ -68,13 +80,17 @@ int RunDemo(const LaunchOptions& options) {
                 renderer ? " with offscreen rendering" : "");
     double nextShot = kShotEverySeconds;
     int shot = 0;
+    int failedShots = 0;
     while (e.time().time < options.demoSeconds) {
         e.Step(kFrame);
         if (renderer && !options.shotsDir.empty() && e.time().time >= nextShot) {
             nextShot += kShotEverySeconds;
             char name[64];
-            std::snprintf(name, sizeof name, "demo-%03d.png", ++shot);
-            renderer->SaveScreenshot(options.shotsDir / name);
+            std::snprintf(name, sizeof name, "demo-%03d.png", shot + failedShots + 1);
+            if (renderer->SaveScreenshot(options.shotsDir / name))
+                ++shot;
+            else
+                ++failedShots;
         }
     }
     // Let go of the controls so the last slide ends and is banked before the total is shown.
@@ -86,5 +102,10 @@ int RunDemo(const LaunchOptions& options) {
     std::printf("Banked drift total: %d\n", static_cast<int>(std::floor(total)));
     if (!options.shotsDir.empty() && shot > 0)
         std::printf("Wrote %d screenshots to %s\n", shot, options.shotsDir.c_str());
+    if (failedShots > 0) {
+        std::fprintf(stderr, "sideslip: %d of %d screenshots could not be written to %s\n",
+                     failedShots, shot + failedShots, options.shotsDir.c_str());
+        return 1;
+    }
     return 0;
 }

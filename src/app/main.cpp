@@ -4,6 +4,7 @@
 
 #include "app/demo.h"
 #include "app/options.h"
+#include "app/scenario_runner.h"
 #include "app/windowed_game.h"
 #include "platform/engine/log.h"
 
@@ -11,15 +12,21 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = ParseLaunchOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "sideslip: %s\n%s", error.c_str(), LaunchUsage());
+        std::fprintf(stderr, "sideslip: %s\n%s", error.c_str(), LaunchUsage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(LaunchUsage(), stdout);
+        std::fputs(LaunchUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::puts(VersionText());
         return 0;
     }
     int rc = 0;
-    if (options->demo) {
+    if (!options->scriptFile.empty()) {
+        rc = RunScenario(*options);
+    } else if (options->demo) {
         rc = RunDemo(*options);
     } else {
         rc = RunWindowedGame(*options);

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -19,10 +20,36 @@ bool ParseInt(const char* text, int& out) {
 
 }  // namespace
 
-const char* LaunchUsage() {
-    return "usage: sideslip [--data-dir DIR] [--android] [--size WxH]\n"
-           "       sideslip --demo [--seconds N] [--shots DIR] [--data-dir DIR]\n"
-           "         (without --seconds the demo runs race 1 to its end panel)\n";
+const std::string& LaunchUsage() {
+    static const std::string text =
+        "usage: sideslip [--data-dir DIR] [--android] [--size WxH] [--quality N] [--offscreen]\n"
+        "       sideslip --demo [--seconds N] [--shots DIR] [--data-dir DIR] [--size WxH]\n"
+        "       sideslip --script FILE [--data-dir DIR] [--shots DIR] [--size WxH]\n"
+        "       sideslip --version | --help\n"
+        "\n"
+        "  --data-dir DIR  where the saved game lives (default: the user's data folder)\n"
+        "  --android       the phone layout: touch buttons and the back key\n"
+        "  --size WxH      window or picture size, each side " +
+        std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+        " (default 1280x720)\n"
+        "  --quality N     graphics quality from 0 (Very Low) to 5 (Ultra), remembered\n"
+        "  --offscreen     render into a hidden window (for runs under a virtual display)\n"
+        "  --demo          drive the city headless with the autopilot, then print the drift total\n"
+        "  --seconds N     drive freely for N seconds, above 0 and at most " +
+        std::to_string(static_cast<int>(kMaxDemoSeconds)) +
+        "\n"
+        "                  (without it the demo runs race 1 to its end panel)\n"
+        "  --shots DIR     write the demo's or the scenario's screenshots into DIR\n"
+        "  --script FILE   play a scenario (docs/scenarios.md); exit 0 when every expectation\n"
+        "                  held, 1 when one failed, 2 for a bad script\n"
+        "\n"
+        "In the game: close the window to quit; F11 toggles full screen, F12 saves a\n"
+        "screenshot into the data folder.\n";
+    return text;
+}
+
+const char* VersionText() {
+    return "sideslip " SIDESLIP_VERSION;
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error) {
@@ -42,8 +69,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             const char* v = value("--seconds");
             if (!v) return std::nullopt;
             o.freeDrive = true;
-            if (!ParseNumber(v, o.demoSeconds) || o.demoSeconds <= 0 || o.demoSeconds > 86400) {
-                error = "--seconds takes a number of seconds between 0 and 86400";
+            // A NaN passes every comparison, so finiteness is checked on its own.
+            if (!ParseNumber(v, o.demoSeconds) || !std::isfinite(o.demoSeconds) ||
+                o.demoSeconds <= 0 || o.demoSeconds > kMaxDemoSeconds) {
+                error = "--seconds takes a number of seconds above 0 and at most 86400";
                 return std::nullopt;
             }
         } else if (a == "--shots") {
@@ -64,11 +93,27 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             std::string s = v;
             auto x = s.find('x');
             if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), o.width) ||
-                !ParseInt(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 ||
-                o.width > 16384 || o.height > 16384) {
-                error = "--size takes WIDTHxHEIGHT, for example 1280x720";
+                !ParseInt(s.substr(x + 1).c_str(), o.height) || o.width < kMinWindowSide ||
+                o.height < kMinWindowSide || o.width > kMaxWindowSide ||
+                o.height > kMaxWindowSide) {
+                error = "--size takes WIDTHxHEIGHT with each side from " +
+                        std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                        ", for example 1280x720";
                 return std::nullopt;
             }
+        } else if (a == "--script") {
+            const char* v = value("--script");
+            if (!v) return std::nullopt;
+            o.scriptFile = v;
+        } else if (a == "--quality") {
+            const char* v = value("--quality");
+            if (!v) return std::nullopt;
+            if (!ParseInt(v, o.quality) || o.quality < 0 || o.quality > 5) {
+                error = "--quality takes a level from 0 (Very Low) to 5 (Ultra)";
+                return std::nullopt;
+            }
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -16,8 +16,17 @@ struct LaunchOptions {
     int width = 1280;
     int height = 720;
     bool help = false;
+    bool version = false;
+    int quality = -1;                  // -1: keep the stored graphics quality
+    std::filesystem::path scriptFile;  // empty: no scenario
 };
+
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+inline constexpr double kMaxDemoSeconds = 86400;
 
 // Parses argv; on a bad argument returns nothing and fills `error`.
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::string& error);
-const char* LaunchUsage();
+const std::string& LaunchUsage();
+// "sideslip VERSION".
+const char* VersionText();

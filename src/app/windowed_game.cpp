@@ -8,6 +8,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/graphics/quality_settings.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -30,6 +31,7 @@ int RunWindowedGame(const LaunchOptions& options) {
     engine::Engine engine(eo);
     engine.AddModule<engine::AudioModule>(engine, engine::OpenSdlAudio());
     engine::InstallStandardModules(engine);
+    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(engine, options.quality);
     if (!engine::Renderer::Install(engine, *window)) {
         engine::LogError("The renderer could not start on this OpenGL context.");
         return 1;

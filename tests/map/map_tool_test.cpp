@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -9,55 +6,23 @@
 #include "map/map_data.h"
 #include "map/save_system.h"
 #include "map_test_util.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace {
 
 using map_test::ReadBytes;
 using map_test::WriteBytes;
 
-struct ToolRun {
-    int status = -1;  // exit status, or -1 when it did not exit normally
-    std::string out, err;
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ToolRun = testsupport::ProgramRun;
 
 class MapTool : public map_test::MapFixture {
 protected:
     // Runs the tool on a fixed argument list, no shell in between.
     ToolRun Run(std::vector<std::string> args) {
         args.insert(args.begin(), SIDESLIP_MAPTOOL_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const auto outPath = dir().parent_path() / (dir().filename().string() + ".out");
-        const auto errPath = dir().parent_path() / (dir().filename().string() + ".err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid;
-        ToolRun run;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0) << "cannot start " << argv[0];
-        if (rc != 0) return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(outPath);
-        run.err = Slurp(errPath);
-        std::filesystem::remove(outPath);
-        std::filesystem::remove(errPath);
+        ToolRun run =
+            testsupport::RunProgram(std::move(args), dir().parent_path() / dir().filename());
+        EXPECT_NE(run.status, -1) << "the tool did not run to its end";
         return run;
     }
     std::string File(const std::string& name) { return (dir() / name).string(); }

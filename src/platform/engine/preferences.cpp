@@ -478,6 +478,11 @@ std::string Preferences::GetString(std::string_view key, std::string_view def) c
     return s ? *s : std::string(def);
 }
 
+std::optional<Preferences::Value> Preferences::GetValue(std::string_view key) const {
+    const Value* v = Find(key);
+    return v ? std::optional<Value>(*v) : std::nullopt;
+}
+
 bool Preferences::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,8 @@ enum class PreferencesDurability {
 // Main thread only.
 class Preferences {
 public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
     // A store that lives in memory only (nothing is saved).
     Preferences();
     // Opens (or creates) the store file, creating its parent folders.
@@ -56,6 +59,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // The value a key holds with its type, or nothing when the key is absent.
+    std::optional<Value> GetValue(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
     std::size_t Size() const;
@@ -64,8 +69,6 @@ public:
     bool IsPersistent() const;
     // The file the store was opened on; empty for a memory-only store.
     const std::filesystem::path& FilePath() const { return file_; }
-
-    using Value = std::variant<std::int32_t, float, std::string>;
 
 private:
     struct StringHash {

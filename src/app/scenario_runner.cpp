@@ -1,0 +1,337 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/scenario_script.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/host/headless_host.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
+#include "world/autopilot.h"
+#include "world/game_scenes.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr double kDriveToLimitSeconds = 60;
+constexpr float kArrivedMetres = 8;
+
+int Frames(double seconds) {
+    return static_cast<int>(std::lround(seconds / kStep));
+}
+
+std::string Describe(const engine::Preferences::Value& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i) + " (int)";
+    if (auto* f = std::get_if<float>(&v)) {
+        std::ostringstream s;
+        s << *f << " (float)";
+        return s.str();
+    }
+    return "\"" + std::get<std::string>(v) + "\" (string)";
+}
+
+template <class T>
+bool Compare(const std::string& op, const T& seen, const T& wanted) {
+    if (op == "=") return seen == wanted;
+    if (op == "!=") return seen != wanted;
+    if (op == "<") return seen < wanted;
+    if (op == "<=") return seen <= wanted;
+    if (op == ">") return seen > wanted;
+    return seen >= wanted;
+}
+
+// The text an object shows, from its UI text or its 3D text; nothing when it has neither.
+std::optional<std::string> TextOf(const engine::GameObject& o) {
+    if (auto* t = o.GetComponent<engine::Text>()) return t->text;
+    if (auto* t = o.GetComponent<engine::TextMesh>()) return t->text;
+    return std::nullopt;
+}
+
+class Runner {
+public:
+    Runner(const LaunchOptions& options, std::string file)
+        : options_(options), file_(std::move(file)) {
+        if (!options_.shotsDir.empty()) {
+            engine::WindowOptions wo;
+            wo.offscreen = true;
+            wo.vsync = false;
+            wo.width = options_.width;
+            wo.height = options_.height;
+            window_ = engine::Window::Create(wo);
+            if (!window_)
+                engine::LogWarning("No offscreen OpenGL: the scenario's shots are skipped.");
+        }
+        engine::HostOptions ho;
+        ho.dataDir = options_.dataDir;
+        ho.frameSeconds = kStep;
+        ho.screenSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+        host_ = std::make_unique<engine::HeadlessHost>(ho);
+        if (window_) renderer_ = engine::Renderer::Install(host_->engine(), *window_);
+        game::world::RegisterGameScenes(host_->engine());
+    }
+
+    int Run(const ScenarioScript& script) {
+        int expectations = 0;
+        for (const ScenarioCommand& c : script.commands) {
+            // Leading set-pref lines give the scenario its starting state before the title.
+            if (!started_ && c.name != "set-pref") Start();
+            std::string seen;
+            if (!Execute(c, seen)) {
+                std::fprintf(stderr, "%s:%d: failed: %s\n  seen: %s\n", file_.c_str(), c.line,
+                             c.source.c_str(), seen.c_str());
+                return kScenarioFailed;
+            }
+            expectations += c.name.starts_with("expect-");
+        }
+        if (!started_) Start();
+        std::printf("%s: %d expectations held over %.2f s of game time\n", file_.c_str(),
+                    expectations, e().time().time);
+        return kScenarioPassed;
+    }
+
+private:
+    engine::Engine& e() { return host_->engine(); }
+    engine::ScriptedInput& in() { return host_->input(); }
+    unsigned long long next() const { return host_->nextFrame(); }
+    void Step(int frames) { host_->Step(frames); }
+
+    void Start() {
+        started_ = true;
+        e().scenes().LoadScene(game::world::kTitleScene);
+        Step(1);
+    }
+
+    vehicle::Car* PlayerCar() { return vehicle::VehicleManager::Get(e()).registeredPlayer(); }
+
+    bool Execute(const ScenarioCommand& c, std::string& seen) {
+        const std::string& n = c.name;
+        if (n == "wait") {
+            Step(Frames(c.Number(0)));
+        } else if (n == "key" || n == "keys") {
+            std::vector<engine::Key> keys;
+            std::istringstream list(c.args[0]);
+            for (std::string part; std::getline(list, part, ',');) {
+                int k = 0;
+                ScenarioKeyByName(part, k);
+                keys.push_back(static_cast<engine::Key>(k));
+            }
+            const int frames = std::max(1, Frames(c.Number(1)));
+            for (engine::Key k : keys) in().HoldKey(k, next(), frames);
+            Step(frames);
+        } else if (n == "pad") {
+            int b = 0;
+            ScenarioPadButtonByName(c.args[0], b);
+            const int frames = std::max(1, Frames(c.Number(1)));
+            in().HoldPadButton(static_cast<engine::PadButton>(b), next(), frames);
+            Step(frames);
+        } else if (n == "stick") {
+            in().SetLeftStick({static_cast<float>(c.Number(0)), static_cast<float>(c.Number(1))},
+                              next());
+            Step(std::max(1, Frames(c.Number(2))));
+            in().SetLeftStick({0, 0}, next());
+        } else if (n == "trigger") {
+            float& t = c.args[0] == "L" ? leftTrigger_ : rightTrigger_;
+            t = static_cast<float>(c.Number(1));
+            in().SetTriggers(leftTrigger_, rightTrigger_, next());
+            Step(std::max(1, Frames(c.Number(2))));
+            t = 0;
+            in().SetTriggers(leftTrigger_, rightTrigger_, next());
+        } else if (n == "pad-connect" || n == "pad-disconnect") {
+            in().SetGamepadPresent(n == "pad-connect", next());
+        } else if (n == "touch") {
+            const int id = ++touches_;
+            in().TouchBegan(id, {static_cast<float>(c.Number(0)), static_cast<float>(c.Number(1))},
+                            next());
+            Step(std::max(1, Frames(c.Number(2))));
+            in().TouchEnded(id, next());
+            Step(1);
+        } else if (n == "click") {
+            return Click(c.args[0], seen);
+        } else if (n == "drive-to") {
+            return DriveTo(c, seen);
+        } else if (n == "place") {
+            vehicle::Car* car = PlayerCar();
+            if (!car) return (seen = "there is no player car", false);
+            car->transform().SetPositionAndRotation(
+                {static_cast<float>(c.Number(0)), static_cast<float>(c.Number(1)),
+                 static_cast<float>(c.Number(2))},
+                engine::Quat::Euler(0, static_cast<float>(c.Number(3)), 0));
+            car->rigidbody().SetVelocity({0, 0, 0});
+            car->rigidbody().SetAngularVelocity({0, 0, 0});
+        } else if (n == "set-pref") {
+            SetPref(c.args[0], c.args[1], c.args[2]);
+        } else if (n == "expect-pref") {
+            return ExpectPref(c.args[0], c.args[1], c.args[2], seen);
+        } else if (n == "expect-active") {
+            const bool active = e().Find(c.args[0]) != nullptr;
+            seen = c.args[0] + (active ? " is active" : " is not active");
+            return active == (c.args[1] == "yes");
+        } else if (n == "expect-text") {
+            std::optional<std::string> text = ActiveText(c.args[0], seen);
+            if (!text) return false;
+            seen = "\"" + *text + "\"";
+            return *text == c.args[1];
+        } else if (n == "expect-log") {
+            seen = "no log line holds \"" + c.args[0] + "\"";
+            return log_.Contains(c.args[0]);
+        } else if (n == "expect-near") {
+            return ExpectNear(c, seen);
+        } else if (n == "print-pref") {
+            auto v = e().prefs().GetValue(c.args[0]);
+            std::printf("%s = %s\n", c.args[0].c_str(), v ? Describe(*v).c_str() : "(absent)");
+        } else if (n == "print-text") {
+            std::optional<std::string> text = ActiveText(c.args[0], seen);
+            std::printf("%s: %s\n", c.args[0].c_str(),
+                        text ? ("\"" + *text + "\"").c_str() : seen.c_str());
+        } else if (n == "shot") {
+            return Shot(c.args[0], seen);
+        }
+        return true;
+    }
+
+    std::optional<std::string> ActiveText(const std::string& name, std::string& seen) {
+        engine::GameObject* o = e().Find(name);
+        if (!o) {
+            seen = "no active object named " + name;
+            return std::nullopt;
+        }
+        auto text = TextOf(*o);
+        if (!text) seen = name + " shows no text";
+        return text;
+    }
+
+    bool Click(const std::string& name, std::string& seen) {
+        engine::GameObject* o = e().Find(name);
+        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            seen = o ? name + " is not a UI object" : "no active object named " + name;
+            return false;
+        }
+        const engine::Vec2 centre = rect->ScreenRect(e().input().screenSize()).center();
+        in().ClickMouse(engine::MouseButton::Left, centre, next());
+        Step(2);
+        return true;
+    }
+
+    bool DriveTo(const ScenarioCommand& c, std::string& seen) {
+        vehicle::Car* car = PlayerCar();
+        if (!car) return (seen = "there is no player car", false);
+        const engine::Vec3 start = car->transform().position();
+        const engine::Vec3 target{static_cast<float>(c.Number(0)), start.y,
+                                  static_cast<float>(c.Number(1))};
+        const double limit = c.args.size() > 2 ? c.Number(2) : kDriveToLimitSeconds;
+        game::world::Autopilot pilot(e(), {target}, 60);
+        e().SetInputSource(&pilot);
+        const double until = e().time().time + limit;
+        float distance = 0;
+        bool arrived = false;
+        while (e().time().time < until) {
+            Step(1);
+            car = PlayerCar();
+            if (!car) break;
+            engine::Vec3 to = target - car->transform().position();
+            to.y = 0;
+            distance = to.Length();
+            if ((arrived = distance <= kArrivedMetres)) break;
+        }
+        e().SetInputSource(&in());
+        std::ostringstream s;
+        s << "still " << distance << " m away after " << limit << " s";
+        seen = car ? s.str() : "the player car went away";
+        return arrived;
+    }
+
+    void SetPref(const std::string& key, const std::string& type, const std::string& value) {
+        engine::Preferences& p = e().prefs();
+        if (type == "int")
+            p.SetInt(key, std::stoi(value));
+        else if (type == "float")
+            p.SetFloat(key, std::stof(value));
+        else
+            p.SetString(key, value);
+    }
+
+    bool ExpectPref(const std::string& key, const std::string& op, const std::string& wanted,
+                    std::string& seen) {
+        auto v = e().prefs().GetValue(key);
+        seen = key + " = " + (v ? Describe(*v) : "(absent)");
+        // A quoted value is always text: "" is the empty string, "12" the two characters.
+        if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"') {
+            if (v && !std::holds_alternative<std::string>(*v)) return false;
+            return Compare(op, v ? std::get<std::string>(*v) : std::string(),
+                           wanted.substr(1, wanted.size() - 2));
+        }
+        char* end = nullptr;
+        const double number = std::strtod(wanted.c_str(), &end);
+        const bool numeric = !wanted.empty() && *end == '\0' && std::isfinite(number);
+        if (v && std::holds_alternative<std::string>(*v))
+            return Compare(op, std::get<std::string>(*v), wanted);
+        if (!numeric) return v ? false : Compare(op, std::string(), wanted);
+        // An absent key reads as 0, as the game reads it.
+        double have = 0;
+        if (v)
+            have =
+                std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : std::get<float>(*v);
+        return Compare(op, have, number);
+    }
+
+    bool ExpectNear(const ScenarioCommand& c, std::string& seen) {
+        engine::GameObject* o = e().Find(c.args[0]);
+        if (!o) return (seen = "no active object named " + c.args[0], false);
+        const engine::Vec3 p = o->transform().position();
+        const engine::Vec3 want{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2)),
+                                static_cast<float>(c.Number(3))};
+        const float d = engine::Vec3::Distance(p, want);
+        std::ostringstream s;
+        s << c.args[0] << " at (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
+        seen = s.str();
+        return d <= c.Number(4);
+    }
+
+    bool Shot(const std::string& file, std::string& seen) {
+        if (!renderer_) {
+            std::printf("shot %s skipped: %s\n", file.c_str(),
+                        options_.shotsDir.empty() ? "no --shots folder" : "no OpenGL");
+            return true;
+        }
+        const auto path = options_.shotsDir / file;
+        if (!renderer_->SaveScreenshot(path))
+            return (seen = "could not write " + path.string(), false);
+        std::printf("Wrote %s\n", path.c_str());
+        return true;
+    }
+
+    const LaunchOptions& options_;
+    std::string file_;
+    engine::LogCapture log_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::HeadlessHost> host_;
+    engine::Renderer* renderer_ = nullptr;
+    bool started_ = false;
+    float leftTrigger_ = 0, rightTrigger_ = 0;
+    int touches_ = 0;
+};
+
+}  // namespace
+
+int RunScenario(const LaunchOptions& options) {
+    std::string error;
+    auto script = LoadScenario(options.scriptFile, error);
+    if (!script) {
+        std::fprintf(stderr, "sideslip: %s\n", error.c_str());
+        return kScenarioBadScript;
+    }
+    Runner runner(options, options.scriptFile.string());
+    return runner.Run(*script);
+}

@@ -1,0 +1,362 @@
+#include "app/scenario_script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input/input.h"
+
+namespace {
+
+// What each argument must look like:
+//   N  a finite number            K  a key name             L  key names joined by ","
+//   B  a gamepad button name      S  "L" or "R"             W  one word (object name, key)
+//   O  a comparison operator      Y  "yes" or "no"          P  "int", "float" or "string"
+//   T  the rest of the line (may hold spaces)               ?  the arguments after are optional
+struct Form {
+    const char* name;
+    const char* args;
+    const char* usage;
+};
+
+constexpr std::array kForms = {
+    Form{"wait", "N", "wait SECONDS"},
+    Form{"key", "KN", "key NAME SECONDS"},
+    Form{"keys", "LN", "keys NAME,NAME,... SECONDS"},
+    Form{"pad", "BN", "pad BUTTON SECONDS"},
+    Form{"stick", "NNN", "stick LX LY SECONDS"},
+    Form{"trigger", "SNN", "trigger L|R VALUE SECONDS"},
+    Form{"pad-connect", "", "pad-connect"},
+    Form{"pad-disconnect", "", "pad-disconnect"},
+    Form{"click", "W", "click NAME"},
+    Form{"touch", "NNN", "touch X Y SECONDS"},
+    Form{"drive-to", "NN?N", "drive-to X Z [SECONDS]"},
+    Form{"place", "NNNN", "place X Y Z HEADING"},
+    Form{"set-pref", "WPT", "set-pref KEY int|float|string VALUE"},
+    Form{"expect-pref", "WOT", "expect-pref KEY =|!=|<|<=|>|>= VALUE"},
+    Form{"expect-active", "WY", "expect-active NAME yes|no"},
+    Form{"expect-text", "WT", "expect-text NAME TEXT"},
+    Form{"expect-log", "T", "expect-log TEXT"},
+    Form{"expect-near", "WNNNN", "expect-near NAME X Y Z RADIUS"},
+    Form{"print-pref", "W", "print-pref KEY"},
+    Form{"print-text", "W", "print-text NAME"},
+    Form{"shot", "W", "shot FILE"},
+};
+
+struct Named {
+    const char* name;
+    int value;
+};
+
+template <class E>
+constexpr Named N(const char* name, E value) {
+    return {name, static_cast<int>(value)};
+}
+
+using engine::Key;
+constexpr Named kKeys[] = {
+    N("A", Key::A),
+    N("B", Key::B),
+    N("C", Key::C),
+    N("D", Key::D),
+    N("E", Key::E),
+    N("F", Key::F),
+    N("G", Key::G),
+    N("H", Key::H),
+    N("I", Key::I),
+    N("J", Key::J),
+    N("K", Key::K),
+    N("L", Key::L),
+    N("M", Key::M),
+    N("N", Key::N),
+    N("O", Key::O),
+    N("P", Key::P),
+    N("Q", Key::Q),
+    N("R", Key::R),
+    N("S", Key::S),
+    N("T", Key::T),
+    N("U", Key::U),
+    N("V", Key::V),
+    N("W", Key::W),
+    N("X", Key::X),
+    N("Y", Key::Y),
+    N("Z", Key::Z),
+    N("0", Key::Num0),
+    N("1", Key::Num1),
+    N("2", Key::Num2),
+    N("3", Key::Num3),
+    N("4", Key::Num4),
+    N("5", Key::Num5),
+    N("6", Key::Num6),
+    N("7", Key::Num7),
+    N("8", Key::Num8),
+    N("9", Key::Num9),
+    N("Up", Key::Up),
+    N("Down", Key::Down),
+    N("Left", Key::Left),
+    N("Right", Key::Right),
+    N("Space", Key::Space),
+    N("Enter", Key::Enter),
+    N("Escape", Key::Escape),
+    N("Backspace", Key::Backspace),
+    N("Tab", Key::Tab),
+    N("LeftShift", Key::LeftShift),
+    N("RightShift", Key::RightShift),
+    N("LeftCtrl", Key::LeftCtrl),
+    N("RightCtrl", Key::RightCtrl),
+    N("PageUp", Key::PageUp),
+    N("PageDown", Key::PageDown),
+    N("Plus", Key::Plus),
+    N("Minus", Key::Minus),
+    N("KeypadPlus", Key::KeypadPlus),
+    N("KeypadMinus", Key::KeypadMinus),
+    N("F1", Key::F1),
+    N("F2", Key::F2),
+    N("F3", Key::F3),
+    N("F4", Key::F4),
+    N("F5", Key::F5),
+    N("F6", Key::F6),
+    N("F7", Key::F7),
+    N("F8", Key::F8),
+    N("F9", Key::F9),
+    N("F10", Key::F10),
+    N("F11", Key::F11),
+    N("F12", Key::F12),
+};
+
+using engine::PadButton;
+constexpr Named kButtons[] = {
+    N("South", PadButton::South),
+    N("East", PadButton::East),
+    N("West", PadButton::West),
+    N("North", PadButton::North),
+    N("Start", PadButton::Start),
+    N("Select", PadButton::Select),
+    N("LeftShoulder", PadButton::LeftShoulder),
+    N("RightShoulder", PadButton::RightShoulder),
+    N("LeftStickPress", PadButton::LeftStickPress),
+    N("RightStickPress", PadButton::RightStickPress),
+    N("DpadUp", PadButton::DpadUp),
+    N("DpadDown", PadButton::DpadDown),
+    N("DpadLeft", PadButton::DpadLeft),
+    N("DpadRight", PadButton::DpadRight),
+};
+
+template <size_t Count>
+bool Lookup(const Named (&table)[Count], const std::string& name, int& out) {
+    for (const Named& n : table)
+        if (name == n.name) {
+            out = n.value;
+            return true;
+        }
+    return false;
+}
+
+bool ParseFinite(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseInt32(const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    return ec == std::errc() && ptr == end;
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The text after the first `skip` words of a line, without its leading blanks.
+std::string RestAfterWords(const std::string& line, size_t skip) {
+    size_t pos = 0;
+    for (size_t i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    pos = line.find_first_not_of(" \t", pos);
+    return pos == std::string::npos ? "" : line.substr(pos);
+}
+
+// Checks one word against its form letter; returns what is wrong, or nothing.
+std::string CheckArg(char kind, const std::string& word) {
+    double d = 0;
+    int i = 0;
+    switch (kind) {
+        case 'N':
+            return ParseFinite(word, d) ? "" : "\"" + word + "\" is not a number";
+        case 'K':
+            return ScenarioKeyByName(word, i) ? "" : "unknown key \"" + word + "\"";
+        case 'L': {
+            std::string part;
+            std::istringstream in(word);
+            bool any = false;
+            while (std::getline(in, part, ',')) {
+                if (!ScenarioKeyByName(part, i)) return "unknown key \"" + part + "\"";
+                any = true;
+            }
+            return any ? "" : "no key named";
+        }
+        case 'B':
+            return ScenarioPadButtonByName(word, i) ? ""
+                                                    : "unknown gamepad button \"" + word + "\"";
+        case 'S':
+            return word == "L" || word == "R" ? "" : "the trigger is L or R, not \"" + word + "\"";
+        case 'O':
+            for (const char* op : {"=", "!=", "<", "<=", ">", ">="})
+                if (word == op) return "";
+            return "\"" + word + "\" is not one of = != < <= > >=";
+        case 'Y':
+            return word == "yes" || word == "no" ? "" : "expected yes or no, not \"" + word + "\"";
+        case 'P':
+            return word == "int" || word == "float" || word == "string"
+                       ? ""
+                       : "the type is int, float or string, not \"" + word + "\"";
+        default:
+            return "";
+    }
+}
+
+// A comment starts with "#" at the start of a line or after a blank, so texts such as "#1"
+// can still be expected.
+size_t CommentStart(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return i;
+    return std::string::npos;
+}
+
+std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& error) {
+    std::vector<std::string> words = SplitWords(line);
+    const std::string name = words.front();
+    const Form* form = nullptr;
+    for (const Form& f : kForms)
+        if (name == f.name) form = &f;
+    if (!form) {
+        error = "unknown command \"" + name + "\"";
+        return std::nullopt;
+    }
+    ScenarioCommand c;
+    c.name = name;
+    const std::string kinds = form->args;
+    size_t word = 1;
+    bool optional = false;
+    for (char kind : kinds) {
+        if (kind == '?') {
+            optional = true;
+            continue;
+        }
+        if (kind == 'T') {
+            std::string rest = RestAfterWords(line, word);
+            if (rest.empty() && name != "expect-text") {
+                error = "missing text; usage: " + std::string(form->usage);
+                return std::nullopt;
+            }
+            c.args.push_back(rest);
+            word = words.size();
+            break;
+        }
+        if (word >= words.size()) {
+            if (optional) break;
+            error = "too few arguments; usage: " + std::string(form->usage);
+            return std::nullopt;
+        }
+        if (std::string why = CheckArg(kind, words[word]); !why.empty()) {
+            error = why + "; usage: " + std::string(form->usage);
+            return std::nullopt;
+        }
+        c.args.push_back(words[word++]);
+    }
+    if (word < words.size()) {
+        error = "too many arguments; usage: " + std::string(form->usage);
+        return std::nullopt;
+    }
+    // Checks that need more than one argument, or a sign.
+    auto negative = [&](size_t i) { return c.Number(i) < 0; };
+    const size_t timeArg = name == "wait"                                            ? 0
+                           : name == "key" || name == "keys" || name == "pad"        ? 1
+                           : name == "stick" || name == "touch" || name == "trigger" ? 2
+                                                                                     : 99;
+    if (timeArg < c.args.size() && negative(timeArg))
+        error = "a time cannot be negative";
+    else if (name == "stick" && (std::fabs(c.Number(0)) > 1 || std::fabs(c.Number(1)) > 1))
+        error = "stick values lie between -1 and 1";
+    else if (name == "trigger" && (c.Number(1) < 0 || c.Number(1) > 1))
+        error = "trigger values lie between 0 and 1";
+    else if (name == "drive-to" && c.args.size() == 3 && c.Number(2) <= 0)
+        error = "the time limit must be above 0";
+    else if (name == "expect-near" && negative(4))
+        error = "the radius cannot be negative";
+    else if (name == "set-pref" && c.args[1] == "int" && !ParseInt32(c.args[2]))
+        error = "\"" + c.args[2] + "\" is not a 32-bit integer";
+    else if (name == "set-pref" && c.args[1] == "float") {
+        double d = 0;
+        if (!ParseFinite(c.args[2], d)) error = "\"" + c.args[2] + "\" is not a number";
+    }
+    if (!error.empty()) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+double ScenarioCommand::Number(size_t i) const {
+    double d = 0;
+    if (i < args.size()) ParseFinite(args[i], d);
+    return d;
+}
+
+bool ScenarioKeyByName(const std::string& name, int& key) {
+    return Lookup(kKeys, name, key);
+}
+
+bool ScenarioPadButtonByName(const std::string& name, int& button) {
+    return Lookup(kButtons, name, button);
+}
+
+std::optional<ScenarioScript> ParseScenario(const std::string& text, std::string& error) {
+    ScenarioScript script;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string body = line.substr(0, CommentStart(line));
+        if (body.find_first_not_of(" \t") == std::string::npos) continue;
+        std::string why;
+        auto command = ParseLine(body, why);
+        if (!command) {
+            error = std::to_string(number) + ": " + why + ": " + line;
+            return std::nullopt;
+        }
+        command->line = number;
+        command->source = line;
+        script.commands.push_back(std::move(*command));
+    }
+    return script;
+}
+
+std::optional<ScenarioScript> LoadScenario(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file.string() +
+                (std::filesystem::exists(file, ec) ? " is not a file" : " does not exist");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = file.string() + " could not be read";
+        return std::nullopt;
+    }
+    auto script = ParseScenario(text.str(), error);
+    if (!script) error = file.string() + ":" + error;
+    return script;
+}

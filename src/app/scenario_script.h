@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One line of a scenario: the command word and its arguments, already checked for count and
+// form. Numbers stay text until the runner needs them; the parser has proved they parse.
+struct ScenarioCommand {
+    int line = 0;
+    std::string source;  // the line as written, for failure messages
+    std::string name;    // "wait", "key", "expect-pref", ...
+    std::vector<std::string> args;
+
+    double Number(size_t i) const;
+};
+
+struct ScenarioScript {
+    std::vector<ScenarioCommand> commands;
+};
+
+// Parses a scenario: one command a line, blank lines and "#" comments ignored. On the first bad
+// line returns nothing and sets `error` to "LINE: what is wrong".
+std::optional<ScenarioScript> ParseScenario(const std::string& text, std::string& error);
+std::optional<ScenarioScript> LoadScenario(const std::filesystem::path& file, std::string& error);
+
+// Names the scripts use for keys and gamepad buttons, as in the game's own enums.
+bool ScenarioKeyByName(const std::string& name, int& key);
+bool ScenarioPadButtonByName(const std::string& name, int& button);
