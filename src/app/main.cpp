@@ -4,6 +4,7 @@
 
 #include "app/demo.h"
 #include "app/options.h"
+#include "app/quiet_sound_library.h"
 #include "app/scenario_runner.h"
 #include "app/windowed_game.h"
 #include "platform/engine/log.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::puts(VersionText());
         return 0;
     }
+    QuietSoundLibraryErrors();
     int rc = 0;
     if (!options->scriptFile.empty()) {
         rc = RunScenario(*options);

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/engine/log.h"
+#include "platform/engine/preferences.h"
 #include "run_program.h"
 
 namespace {
@@ -111,6 +113,23 @@ TEST_F(Launch, ScenarioPrefsPersistInTheDataFolder) {
         "print-pref TotalCash\n");
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("TotalCash = 777 (int)"), std::string::npos) << second.out;
+}
+
+// A second copy of the game, started while this one holds the store's lock, plays with the
+// stored cash and says once that its changes will not be saved.
+TEST_F(Launch, ASecondCopyPlaysWithTheStoredValues) {
+    engine::SetLogEcho(false);
+    engine::Preferences running(dir() / "data" / "preferences.sqlite");
+    running.SetInt("TotalCash", 4321);
+    running = engine::Preferences();
+    engine::Preferences holder(dir() / "data" / "preferences.sqlite");
+    ASSERT_TRUE(holder.IsPersistent());
+    auto run = Play(
+        "expect-pref TotalCash = 4321\nset-pref TotalCash int 5\n"
+        "expect-log changes will not be saved\n");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(holder.GetInt("TotalCash"), 4321);
+    engine::SetLogEcho(true);
 }
 
 TEST_F(Launch, BadOptionsAreRefusedWithTheirLimits) {

@@ -183,20 +183,43 @@ struct Preferences::Db {
 
     // Opens the file, checks it is a sound store of ours, switches it to WAL and loads every
     // value into `cache`.
+    //
+    // A snapshot open only reads the file as it lies on disk, without locks and without its WAL:
+    // the fallback when the file cannot be opened for writing (a read-only folder, another copy
+    // of the game holding the lock). What it reads can never count as damage, since a copy that
+    // holds the lock may be writing the file at that moment.
     std::optional<OpenFailure> Open(const fs::path& file, PreferencesDurability durability,
-                                    Cache& cache) {
+                                    Cache& cache, bool snapshot = false) {
+        if (snapshot) {
+            std::error_code ec;
+            if (!fs::is_regular_file(file, ec)) return OpenFailure{false, "no file to read"};
+            auto failure = OpenImmutable(file, cache);
+            if (failure) failure->damaged = false;
+            return failure;
+        }
         int rc = sqlite3_open_v2(file.c_str(), &conn,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
-        const bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(conn, "main") == 1;
-        if (readOnly) {
-            // SQLite can't build the WAL index of a file it may not write; read it as it lies.
+        if (rc == SQLITE_OK && sqlite3_db_readonly(conn, "main") == 1) {
             sqlite3_close(conn);
             conn = nullptr;
-            rc = sqlite3_open_v2(("file:" + UriPath(file) + "?immutable=1").c_str(), &conn,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+            return OpenImmutable(file, cache);
         }
+        return CheckAndLoad(rc, file, durability, cache);
+    }
+
+    // Reads a file SQLite may not write: it can't build the WAL index, so the file is read as it
+    // lies.
+    std::optional<OpenFailure> OpenImmutable(const fs::path& file, Cache& cache) {
+        const int rc =
+            sqlite3_open_v2(("file:" + UriPath(file) + "?immutable=1").c_str(), &conn,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        return CheckAndLoad(rc, file, PreferencesDurability::ProcessCrash, cache, true);
+    }
+
+    std::optional<OpenFailure> CheckAndLoad(int rc, const fs::path& file,
+                                            PreferencesDurability durability, Cache& cache,
+                                            bool readOnly = false) {
         if (rc != SQLITE_OK) return OpenFailure{false, conn ? Error() : sqlite3_errstr(rc)};
         sqlite3_extended_result_codes(conn, 1);
         // Until the file is known to be sound, closing must not checkpoint a WAL into it: a
@@ -425,10 +448,10 @@ Preferences::Preferences(const fs::path& file, PreferencesDurability durability)
                  ec.message() + ")" + unsaved);
         return;
     }
-    auto attempt = [&]() -> std::optional<OpenFailure> {
+    auto attempt = [&](bool snapshot = false) -> std::optional<OpenFailure> {
         auto db = std::make_unique<Db>();
         Cache cache;
-        auto failure = db->Open(file, durability, cache);
+        auto failure = db->Open(file, durability, cache, snapshot);
         if (!failure || failure->keepValues) cache_ = std::move(cache);
         if (!failure) db_ = std::move(db);
         return failure;
@@ -445,6 +468,18 @@ Preferences::Preferences(const fs::path& file, PreferencesDurability durability)
         LogError("Preferences file " + Quoted(file) + " is damaged (" + failure->reason +
                  "); moved aside to " + Quoted(*moved) + ", starting with empty preferences");
         failure = attempt();
+    }
+    if (failure && !failure->keepValues) {
+        // Not writable, but maybe readable: the player keeps their cash and cars for this run.
+        const std::string reason = failure->reason;
+        failure = attempt(true);
+        if (failure) failure->reason = reason;
+    }
+    if (failure && failure->keepValues) {
+        LogError("Preferences: cannot write " + Quoted(file) + " (" + failure->reason +
+                 "); playing with its " + std::to_string(cache_.size()) +
+                 " stored values, changes will not be saved");
+        return;
     }
     if (failure) {
         LogError("Preferences: cannot use " + Quoted(file) + " (" + failure->reason + ")" +
