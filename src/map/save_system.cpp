@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -22,9 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Saves far beyond any real map (a full default grid is a few hundred kilobytes) are refused
-// before they are read into memory.
-constexpr std::uintmax_t kMaxSaveBytes = 64u << 20;
+constexpr std::uintmax_t kMaxSaveBytes = SaveSystem::max_file_bytes;
+
+// A temporary file older than this belongs to no save still being written: a save takes
+// milliseconds from mkstemp to rename.
+constexpr auto kStaleTempAge = std::chrono::minutes(1);
 
 // The name as it can be shown in a log line: control bytes escaped.
 std::string Shown(std::string_view name) {
@@ -140,6 +144,39 @@ bool WriteAtomically(const fs::path& target, const std::vector<uint8_t>& bytes,
     return true;
 }
 
+// The temporary name WriteAtomically gives a save of `leaf`: "." + leaf + "." + six characters
+// from mkstemp.
+bool IsSaveTempName(std::string_view name) {
+    constexpr size_t kRandom = 6;
+    const std::string tail = std::string(SaveSystem::extension) + ".";
+    if (name.size() < 1 + tail.size() + kRandom + 1 || name.front() != '.') return false;
+    const std::string_view head = name.substr(0, name.size() - kRandom);
+    if (!head.ends_with(tail)) return false;
+    for (char c : name.substr(name.size() - kRandom))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Saves killed between mkstemp and rename (the game closed mid-write, a crash, a power cut)
+// leave their temporary files behind; nothing else would ever remove them.
+void RemoveStaleTempFiles(const fs::path& folder) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code e;
+        if (!IsSaveTempName(entry.path().filename().string()) || !entry.is_regular_file(e))
+            continue;
+        const auto written = entry.last_write_time(e);
+        if (e || now - written < kStaleTempAge) continue;
+        if (fs::remove(entry.path(), e)) ++removed;
+    }
+    if (removed > 0)
+        engine::LogInfo("Removed " + std::to_string(removed) +
+                        " temporary map file(s) left by interrupted saves in " + folder.string());
+}
+
 bool ReadAll(const fs::path& path, std::vector<uint8_t>& out, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -213,7 +250,9 @@ std::shared_ptr<MapData> SaveSystem::LoadFile(std::string_view filename) {
         engine::LogWarning("Not loading a map save named " + Shown(filename) + ": " + reason);
         return nullptr;
     }
-    if (!DataFolder()) return nullptr;
+    const auto folder = DataFolder();
+    if (!folder) return nullptr;
+    RemoveStaleTempFiles(*folder);
     const fs::path path = GetSavePath(filename);
     std::error_code ec;
     // A folder (or anything else that is not a file) under a save's name is no save, just as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ public:
     // Preferences key (string) of the last written save name.
     static constexpr std::string_view last_save_id = "last_save_map";
     static constexpr std::string_view extension = ".map";
+    // Saves far beyond any real map (a full default grid is a few hundred kilobytes) are
+    // refused before they are read into memory, by the game and by the sideslip-map tool.
+    static constexpr std::uintmax_t max_file_bytes = 64u << 20;
 
     // False for an empty or blank name, a name with "." (which also rules out ".." and a
     // second extension), and a name with a character that could not stay inside the data
@@ -30,6 +34,7 @@ public:
     // a write cut short leaves the old save as it was. Returns whether the save was written.
     static bool SaveFile(std::string_view filename, const MapData& data);
     // Null when the name is invalid, the file is missing, or it cannot be read as map data.
+    // Also removes the temporary files that interrupted saves left in the data folder.
     static std::shared_ptr<MapData> LoadFile(std::string_view filename);
     static void DeleteFile(std::string_view filename);
     static bool DoesFileExist(std::string_view filename);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -85,7 +86,6 @@ TEST_F(MapTool, BadArgumentsAreExplainedAndTouchNothing) {
         {"reveal", File("player.map"), "", "1", "1", "1"},
         {"reveal", File("my.save.map"), "Town", "1", "1", "1"},
         {"reveal", File("player.txt"), "Town", "1", "1", "1"},
-        {"reveal-all", File("no-such-folder/player.map"), "Town"},
     };
     for (const auto& args : bad) {
         std::string shown;
@@ -98,6 +98,56 @@ TEST_F(MapTool, BadArgumentsAreExplainedAndTouchNothing) {
     }
     EXPECT_EQ(ReadBytes(File("player.map")), before);
     EXPECT_EQ(Files(), std::vector<std::string>{"player.map"});
+}
+
+// Every kind of file problem exits 1 with one line that says what it is, whatever the command.
+TEST_F(MapTool, FileProblemsExitOneWithOneLineSayingWhich) {
+    std::filesystem::create_directory(dir() / "folder.map");
+    WriteBytes(File("damaged.map"), {'n', 'o', 'p', 'e'});
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"info", File("missing.map")}, "missing.map does not exist"},
+        {{"dump", File("missing.map")}, "missing.map does not exist"},
+        {{"reveal-all", File("no-such-folder/player.map"), "Town"}, "does not exist"},
+        {{"reveal", File("no-such-folder/player.map"), "Town", "1", "1", "1"}, "does not exist"},
+        {{"info", File("folder.map")}, "folder.map is not a file"},
+        {{"dump", File("folder.map")}, "folder.map is not a file"},
+        {{"reveal", File("folder.map"), "Town", "1", "1", "1"}, "folder.map is not a file"},
+        {{"reveal-all", File("folder.map"), "Town"}, "folder.map is not a file"},
+        {{"info", File("damaged.map")}, "damaged.map is not a readable map save"},
+        {{"reveal", File("damaged.map"), "Town", "1", "1", "1"}, "damaged.map is damaged"},
+        {{"reveal-all", File("damaged.map"), "Town"}, "damaged.map is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const auto run = Run(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    // A file past the game's size limit is refused by the tool too.
+    {
+        std::ofstream big(File("big.map"), std::ios::binary);
+        big.seekp((64 << 20) + 1);
+        big.put(0);
+    }
+    const auto big = Run({"info", File("big.map")});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_NE(big.err.find("more than the 64 MiB"), std::string::npos) << big.err;
+}
+
+TEST_F(MapTool, HelpListsTheExitStatusesAndRevealAllSaysWhatItDid) {
+    const auto help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Exit status: 0"), std::string::npos) << help.out;
+    const auto all = Run({"reveal-all", File("player.map"), "Town"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_NE(all.out.find("revealed the whole map of scene \"Town\""), std::string::npos)
+        << all.out;
+    EXPECT_EQ(all.out.find("100000"), std::string::npos) << all.out;
 }
 
 TEST_F(MapTool, DamagedFileIsReportedAndLeftAsItIs) {

@@ -3,9 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "map/save_system.h"
 #include "map_commands.h"
 
 namespace {
+
+static_assert(Zembla::SaveSystem::max_file_bytes == 64u << 20, "the usage text names the limit");
 
 constexpr const char* kUsage =
     "usage: sideslip-map COMMAND ARGS\n"
@@ -14,7 +17,11 @@ constexpr const char* kUsage =
     "  dump FILE                          any MS-NRBF stream as JSON (records and object graph)\n"
     "  reveal FILE SCENE X Y RADIUS       reveal fog grid point (X, Y) of SCENE with RADIUS\n"
     "  reveal-all FILE SCENE              reveal the whole map of SCENE\n"
-    "FILE is a map save, NAME.map; reveal and reveal-all create it when it is missing.\n";
+    "FILE is a map save, NAME.map; reveal and reveal-all create it when it is missing.\n"
+    "Exit status: 0 done; 1 a file problem (missing, not a file, damaged, larger than the\n"
+    "64 MiB the game reads, or not writable), nothing was changed; 2 bad arguments (unknown\n"
+    "command, wrong count, a number out of range, a name the game would not accept), nothing\n"
+    "was touched.\n";
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "map/map_runtime.h"
 #include "map/save_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/nrbf/json.h"
 #include "platform/nrbf/reader.h"
 
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 // What the map manager's reveal-all stores: one circle around the grid corner (0, 0), large
 // enough to cover any zone whose diagonal is shorter.
 constexpr float kRevealAllRadius = 100000.0f;
-constexpr std::uintmax_t kMaxInputBytes = 256u << 20;
+// The game's own limit: a file the game would refuse is no save to inspect either.
+constexpr std::uintmax_t kMaxInputBytes = Zembla::SaveSystem::max_file_bytes;
 
 void Complain(const std::string& text) {
     std::fprintf(stderr, "sideslip-map: %s\n", text.c_str());
@@ -40,13 +42,22 @@ int Usage(const std::string& text) {
 
 bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
     std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        Complain(file + " does not exist");
+        return false;
+    }
     if (!fs::is_regular_file(file, ec)) {
         Complain(file + " is not a file");
         return false;
     }
     const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > kMaxInputBytes) {
-        Complain(file + (ec ? ": " + ec.message() : std::string(" is too large")));
+    if (ec) {
+        Complain(file + ": " + ec.message());
+        return false;
+    }
+    if (size > kMaxInputBytes) {
+        Complain(file + " is " + std::to_string(size) + " bytes, more than the " +
+                 std::to_string(kMaxInputBytes >> 20) + " MiB a map save may have");
         return false;
     }
     std::ifstream in(file, std::ios::binary);
@@ -67,8 +78,10 @@ struct SaveLocation {
     std::string name;
 };
 
-// A save file is NAME.map in some folder, with NAME a name the game accepts.
-std::optional<SaveLocation> Locate(const std::string& file) {
+// A save file is NAME.map in some folder, with NAME a name the game accepts. On failure sets
+// `status`: a name the game would refuse is a usage error, a path that is not there a file error.
+std::optional<SaveLocation> Locate(const std::string& file, int& status) {
+    status = kUsageError;
     const fs::path path(file);
     const std::string leaf = path.filename().string();
     const std::string_view extension = Zembla::SaveSystem::extension;
@@ -86,12 +99,13 @@ std::optional<SaveLocation> Locate(const std::string& file) {
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
+    status = kFileError;
     if (!fs::is_directory(folder, ec)) {
-        Complain(file + ": folder " + folder.string() + " does not exist");
+        Complain(file + ": the folder " + folder.string() + " does not exist");
         return std::nullopt;
     }
     if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-        Complain(file + " exists but is not a file");
+        Complain(file + " is not a file");
         return std::nullopt;
     }
     return SaveLocation{std::move(folder), std::move(name)};
@@ -112,30 +126,47 @@ bool ParseRadius(const std::string& text, float& out) {
 // Loads the save (or starts it when missing), reveals one circle and writes it back through
 // the game's own save code. A save that exists but cannot be read is left alone.
 int RevealIn(const SaveLocation& at, const std::string& file, const std::string& scene,
-             Zembla::Vector2IData point, float radius) {
+             Zembla::Vector2IData point, float radius, bool whole) {
+    // The game's save code logs its own errors; the tool says each once, in its own words.
+    engine::LogCapture log;
+    engine::SetLogEcho(false);
     engine::Engine host({.dataDir = at.folder, .inMemoryPreferences = true});
     Zembla::ResetMapStatics();
     Zembla::MapRuntime::Attach(host);
     struct Detach {
-        ~Detach() { Zembla::ResetMapStatics(); }
+        ~Detach() {
+            Zembla::ResetMapStatics();
+            engine::SetLogEcho(true);
+        }
     } detach;
+    auto reason = [&] {
+        for (const engine::LogLine& line : log.Lines())
+            if (line.level == engine::LogLevel::Error) return " (" + line.text + ")";
+        return std::string();
+    };
 
     const bool existed = Zembla::SaveSystem::DoesFileExist(at.name);
     std::shared_ptr<Zembla::MapData> data = Zembla::MapData::Load(at.name);
     if (!data && existed) {
-        Complain(file + " is damaged or not a map save; it was left as it is");
+        Complain(file + " is damaged or not a map save" + reason() + "; it was left as it is");
         return kFileError;
     }
     if (!data) data = Zembla::MapData::NewGame(at.name);
     auto scene_data = data->GetSceneData(scene);
     scene_data->Reveal(point, radius);
     if (!Zembla::MapData::Save(at.name, data)) {
-        Complain("could not write " + file);
+        Complain("could not write " + file + reason());
         return kFileError;
     }
-    std::printf("%s %s: revealed %s with radius %g in scene \"%s\" (%zu points)\n",
-                existed ? "updated" : "created", file.c_str(), point.ToString().c_str(),
-                static_cast<double>(radius), scene.c_str(), scene_data->fog_reveal.size());
+    const char* verb = existed ? "updated" : "created";
+    if (whole)
+        std::printf("%s %s: revealed the whole map of scene \"%s\"\n", verb, file.c_str(),
+                    scene.c_str());
+    else
+        std::printf("%s %s: revealed %s with radius %g in scene \"%s\" (%zu reveal%s)\n", verb,
+                    file.c_str(), point.ToString().c_str(), static_cast<double>(radius),
+                    scene.c_str(), scene_data->fog_reveal.size(),
+                    scene_data->fog_reveal.size() == 1 ? "" : "s");
     return kOk;
 }
 
@@ -189,17 +220,19 @@ int Reveal(const std::vector<std::string>& args) {
                      args[3] + "\"");
     if (!ParseRadius(args[4], radius))
         return Usage("RADIUS must be a finite number of at least 0, got \"" + args[4] + "\"");
-    const auto at = Locate(args[0]);
-    if (!at) return kUsageError;
-    return RevealIn(*at, args[0], args[1], point, radius);
+    int status = kOk;
+    const auto at = Locate(args[0], status);
+    if (!at) return status;
+    return RevealIn(*at, args[0], args[1], point, radius, false);
 }
 
 int RevealAll(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage("usage: sideslip-map reveal-all FILE SCENE");
     if (args[1].empty()) return Usage("SCENE must not be empty");
-    const auto at = Locate(args[0]);
-    if (!at) return kUsageError;
-    return RevealIn(*at, args[0], args[1], {0, 0}, kRevealAllRadius);
+    int status = kOk;
+    const auto at = Locate(args[0], status);
+    if (!at) return status;
+    return RevealIn(*at, args[0], args[1], {0, 0}, kRevealAllRadius, true);
 }
 
 }  // namespace sideslip_map

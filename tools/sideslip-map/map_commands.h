@@ -8,7 +8,7 @@
 namespace sideslip_map {
 
 inline constexpr int kOk = 0;
-inline constexpr int kFileError = 1;   // unreadable, damaged or unwritable file
+inline constexpr int kFileError = 1;   // missing, not a file, damaged, too large or unwritable
 inline constexpr int kUsageError = 2;  // bad arguments; nothing was touched
 
 int Info(const std::vector<std::string>& args);
