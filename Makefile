@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 
 .PHONY: deps build run test test-release test-asan fuzz bench demo clean
 
@@ -37,14 +37,17 @@ test-asan: deps
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nrbf_fuzz
-	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
-	cp tests/data/nrbf/*.nrbf tests/data/nrbf/*.map $(FUZZ_DIR)/corpus/
-	@echo "Fuzzing the MS-NRBF reader for $(FUZZ_SECONDS) s (log: $(FUZZ_DIR)/fuzz.log)"
-	@$(FUZZ_DIR)/nrbf_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -max_len=65536 \
-		-timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus \
-		> $(FUZZ_DIR)/fuzz.log 2>&1 || { tail -n 60 $(FUZZ_DIR)/fuzz.log; exit 1; }
-	@grep -E "stat::number_of_executed_units|Done " $(FUZZ_DIR)/fuzz.log || true
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nrbf_fuzz map_file_fuzz
+	@set -e; for target in nrbf_fuzz map_file_fuzz; do \
+		rm -rf $(FUZZ_DIR)/corpus-$$target && mkdir -p $(FUZZ_DIR)/corpus-$$target; \
+		cp tests/data/nrbf/*.nrbf tests/data/nrbf/*.map $(FUZZ_DIR)/corpus-$$target/; \
+		echo "Fuzzing $$target for $(FUZZ_SECONDS) s (log: $(FUZZ_DIR)/$$target.log)"; \
+		$(FUZZ_DIR)/$$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -max_len=65536 \
+			-timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/$$target- \
+			$(FUZZ_DIR)/corpus-$$target > $(FUZZ_DIR)/$$target.log 2>&1 \
+			|| { tail -n 60 $(FUZZ_DIR)/$$target.log; exit 1; }; \
+		grep -E "stat::number_of_executed_units|Done " $(FUZZ_DIR)/$$target.log || true; \
+	done
 
 test: test-release test-asan fuzz
 	@echo "All test suites passed."
