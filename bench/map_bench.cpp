@@ -41,11 +41,12 @@ namespace {
 namespace fs = std::filesystem;
 using Zembla::MapData;
 
-std::shared_ptr<MapData> FullGridMap() {
+// One scene revealed at every point of a side x side grid (101: the whole default grid).
+std::shared_ptr<MapData> FullGridMap(int side = 101) {
     auto data = std::make_shared<MapData>("player");
     auto scene = data->GetSceneData("Town");
-    for (int x = 0; x <= 100; ++x)
-        for (int y = 0; y <= 100; ++y) scene->Reveal({x, y}, 10.0f);
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) scene->Reveal({x, y}, 10.0f);
     return data;
 }
 
@@ -92,6 +93,18 @@ void BM_MapEncodeFullGrid(benchmark::State& state) {
     Report(state, g_allocations.load() - before, bytes);
 }
 BENCHMARK(BM_MapEncodeFullGrid)->Unit(benchmark::kMillisecond);
+
+// Encoding time per revealed point should stay flat as the grid grows: items_per_second is
+// points encoded per second at side 101, 201 and 301.
+void BM_MapEncodeGridSide(benchmark::State& state) {
+    const auto data = FullGridMap(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto out = Zembla::map_file::Encode(*data);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_MapEncodeGridSide)->Arg(101)->Arg(201)->Arg(301)->Unit(benchmark::kMillisecond);
 
 void BM_MapDecodeFullGrid(benchmark::State& state) {
     const auto bytes = Zembla::map_file::Encode(*FullGridMap()).value();

@@ -189,7 +189,10 @@ void EventSystem::Press(int id, Vec2 point, bool fromTouch) {
     pointers_.push_back({id, fromTouch, handler});
     if (!handler || !handler->IsInteractable()) return;
     handler->pointerDown_ = true;
-    if (handler->navigation.mode != Navigation::Mode::None) SetSelectedGameObject(handlerObject);
+    if (handler->navigation.mode != Navigation::Mode::None && !currentSelectedGameObject()) {
+        SetSelectedGameObject(handlerObject);
+        pointers_.back().selectedIt = true;
+    }
     handler->OnPointerDown(point, engine().input().screenSize());
 }
 
@@ -204,12 +207,20 @@ bool EventSystem::PointerUp(int id, Vec2 point) {
     const Pointer* p = FindPointer(id);
     if (!p) return false;
     const Ref<Selectable> press = p->press;
+    const bool selectedIt = p->selectedIt;
     ReleasePointer(id);
     Selectable* pressed = press.get();
-    if (!pressed || HandlerOf(RaycastTop(point)) != pressed) return false;
-    if (!pressed->IsActive() || !pressed->IsInteractable()) return false;
-    pressed->OnPointerClick();
-    return true;
+    const bool click = pressed && HandlerOf(RaycastTop(point)) == pressed && pressed->IsActive() &&
+                       pressed->IsInteractable();
+    if (click) pressed->OnPointerClick();
+    // The selection a press made lasts while the pointer is down. Kept afterwards, a driving
+    // button clicked with the mouse would take the keys: W A S D moving the selection, Enter
+    // and the gamepad's South pressing it again. Focus for the keyboard and gamepad comes
+    // from navigation and from code; a selection the click itself moved on (a dropdown
+    // selecting its list) stays.
+    if (selectedIt && pressed && currentSelectedGameObject() == &pressed->gameObject())
+        SetSelectedGameObject(nullptr);
+    return click;
 }
 
 bool EventSystem::PointerClick(Vec2 point) {

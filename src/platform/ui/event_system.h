@@ -66,8 +66,10 @@ public:
     // A press and release at one screen point. Returns whether a widget was clicked.
     bool PointerClick(Vec2 screenPoint);
     // The pieces of a click, for pointers that move between press and release. The press
-    // selects the widget under it (or clears the selection); the release clicks the widget it
-    // went down on when it is still under the pointer.
+    // selects the widget under it while it is held (or clears the selection when it lands
+    // elsewhere); the release clicks the widget it went down on when it is still under the
+    // pointer, and drops the selection the press made: a click leaves no keyboard or gamepad
+    // focus behind. Focus comes from navigation presses and from code.
     void PointerDown(int pointerId, Vec2 screenPoint);
     void PointerMove(int pointerId, Vec2 screenPoint);
     bool PointerUp(int pointerId, Vec2 screenPoint);
@@ -90,6 +92,7 @@ private:
         int id;
         bool fromTouch;
         Ref<Selectable> press;
+        bool selectedIt = false;  // the press selected its widget, for as long as it is down
     };
     void Press(int id, Vec2 screenPoint, bool fromTouch);
     Pointer* FindPointer(int id);

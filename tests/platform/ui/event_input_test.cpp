@@ -114,7 +114,7 @@ TEST(UiEventInput, MouseClickHighlightAndDragOff) {
     EXPECT_EQ(f.column[1]->currentSelectionState(), SelectionState::Pressed);
     f.Frame([](Input& in) { in.SetMouseButton(MouseButton::Left, false); });
     EXPECT_EQ(f.clicks, (std::vector<int>{1}));
-    EXPECT_EQ(f.Selected(), "C1");
+    EXPECT_EQ(f.Selected(), "") << "a finished click leaves no keyboard focus";
 
     // Pressed on C1, released over C2: no click anywhere; the highlight follows the mouse.
     f.Frame([](Input& in) { in.SetMouseButton(MouseButton::Left, true); });

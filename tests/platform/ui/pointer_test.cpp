@@ -29,10 +29,18 @@ TEST(UiPointer, ClickGoesToTheTopMostWidget) {
     EXPECT_EQ(s.clicked, "front back ");
     EXPECT_EQ(s.events.RaycastAll({100, 100}),
               (std::vector<GameObject*>{&s.front.gameObject(), &s.back.gameObject()}));
-    // The click selected the widget it pressed; pressing on nothing clears the selection.
+    // A press selects its widget only while it is held: a finished click leaves no focus.
     EXPECT_EQ(s.events.currentSelectedGameObject(), nullptr);
+    s.events.PointerDown(1, {10, 10});
+    EXPECT_EQ(s.events.currentSelectedGameObject(), &s.back.gameObject());
+    s.events.PointerUp(1, {10, 10});
+    EXPECT_EQ(s.events.currentSelectedGameObject(), nullptr);
+    // Focus given by code stays when its widget is clicked; a press elsewhere drops it.
+    s.events.SetSelectedGameObject(&s.back.gameObject());
     s.events.PointerClick({10, 10});
     EXPECT_EQ(s.events.currentSelectedGameObject(), &s.back.gameObject());
+    s.events.PointerClick({500, 500});
+    EXPECT_EQ(s.events.currentSelectedGameObject(), nullptr);
 }
 
 TEST(UiPointer, WhatLetsThePointerThrough) {
