@@ -1,6 +1,8 @@
-// Frames per second of the OpenGL renderer offscreen at 1280 x 720: a city block of about 400
-// boxes with six driving cars at the highest and the lowest quality level, and an empty frame
-// (clear and present only). Run with LP_NUM_THREADS=2 to see a small machine.
+// The renderer alone on a synthetic scene, offscreen in a 1280 x 720 window: about 400 boxes
+// and six wheelless car bodies moved by hand, no HUD, no physics, each frame waited for with a
+// full-frame ReadPixels (not swapped as the game does). At "VeryLow" the scene is drawn at that
+// level's render scale (half size) and scaled up. An empty frame is a clear and a read-back.
+// For what a player's machine does, see BM_GameCityFrame in game_frame_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -137,18 +139,24 @@ void RunFrames(benchmark::State& state, bool withScene, int quality) {
     engine::SetLogEcho(true);
 }
 
-void BM_RenderCityUltra(benchmark::State& state) {
+void BM_SyntheticBlocksReadPixelsUltra(benchmark::State& state) {
     RunFrames(state, true, 5);
 }
-void BM_RenderCityVeryLow(benchmark::State& state) {
+void BM_SyntheticBlocksReadPixelsVeryLowHalfScale(benchmark::State& state) {
     RunFrames(state, true, 0);
 }
-void BM_RenderEmptyFrame(benchmark::State& state) {
+void BM_EmptyFrameReadPixels(benchmark::State& state) {
     RunFrames(state, false, 5);
 }
 
-BENCHMARK(BM_RenderCityUltra)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RenderCityVeryLow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RenderEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_SyntheticBlocksReadPixelsUltra)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_SyntheticBlocksReadPixelsVeryLowHalfScale)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_EmptyFrameReadPixels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace

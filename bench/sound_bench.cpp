@@ -15,12 +15,12 @@
 
 namespace {
 
-void BM_RenderMusicTrack(benchmark::State& state) {
+void BM_SynthesizeMusicTrack(benchmark::State& state) {
     const std::string name = engine::music::TrackNames().at(static_cast<size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(engine::music::MakeTrack(name));
     state.SetLabel(name);
 }
-BENCHMARK(BM_RenderMusicTrack)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeMusicTrack)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_MixerBuffer(benchmark::State& state) {
     auto clip = engine::SoundBank::Default().Get(engine::sound_names::kEngineHigh);

@@ -54,7 +54,7 @@ struct Traffic {
 
 // One physics step as the engine runs it: every car's FixedUpdate (wheels, tyres, drivetrain),
 // then the Bullet step.
-void BM_PhysicsStepWith21Cars(benchmark::State& state) {
+void BM_PhysicsStep21CarsFlatGround50Hz(benchmark::State& state) {
     Traffic t;
     const float dt = t.e.time().fixedDeltaTime;
     for (auto _ : state) {
@@ -63,13 +63,13 @@ void BM_PhysicsStepWith21Cars(benchmark::State& state) {
     }
     state.counters["player_kmh"] = t.cars[0]->speed();
 }
-BENCHMARK(BM_PhysicsStepWith21Cars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep21CarsFlatGround50Hz)->Unit(benchmark::kMicrosecond);
 
 // A whole 50 Hz frame for comparison: input, the step, every car's update, effects and wheels.
-void BM_FrameWith21Cars(benchmark::State& state) {
+void BM_EngineFrame21CarsFlatGroundNoRender(benchmark::State& state) {
     Traffic t;
     for (auto _ : state) t.e.Step(0.02f);
 }
-BENCHMARK(BM_FrameWith21Cars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame21CarsFlatGroundNoRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,145 @@
+// The game as a player sees it: the real city scene (buildings, props, the player's car on its
+// wheels, the chase camera), its HUD and dashboard, the touch driving buttons the game shows, the
+// autopilot driving round a race plaza with handbrake slides, real Bullet physics and the drift
+// logic, drawn by the real renderer at a quality level and screen size, each frame swapped like
+// the game and then waited for with glFinish.
+//
+// Reported per frame, over 600 frames after a warm-up: the median and 99th percentile of the
+// whole frame (frame_ms_*), and of the part before drawing (logic_ms_*: input, physics steps,
+// updates, routines, audio, UI layout). Use a display (Xvfb) to swap a real window as the game
+// does; without one the frames go to an offscreen window. Size: SIDESLIP_BENCH_SIZE=WxH
+// (default 1280x720). Threads of Mesa's software renderer: LP_NUM_THREADS.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_module.h"
+#include "platform/engine/log.h"
+#include "platform/graphics/quality_settings.h"
+#include "platform/host/headless_host.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
+#include "world/autopilot.h"
+#include "world/city_layout.h"
+#include "world/game_scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 600;
+
+// Installed before the renderer, so its end-of-frame call marks where drawing begins.
+class LogicDoneMark : public engine::EngineModule {
+public:
+    void OnFrameEnd() override { at = Clock::now(); }
+    Clock::time_point at;
+};
+
+void ScreenSize(int& w, int& h) {
+    w = 1280;
+    h = 720;
+    if (const char* s = std::getenv("SIDESLIP_BENCH_SIZE")) std::sscanf(s, "%dx%d", &w, &h);
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void BM_GameCityFrame(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    int w = 0, h = 0;
+    ScreenSize(w, h);
+    engine::WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
+    wo.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(wo);
+    const bool swapped = window != nullptr;
+    if (!window) {
+        wo.offscreen = true;
+        window = engine::Window::Create(wo);
+    }
+    if (!window) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    engine::SetLogEcho(false);
+    engine::HostOptions ho;
+    ho.inMemoryPreferences = true;
+    ho.screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    auto host = std::make_unique<engine::HeadlessHost>(ho);
+    engine::Engine& e = host->engine();
+    engine::QualitySettings::SetQualityLevel(e, quality);
+    auto& mark = e.AddModule<LogicDoneMark>();
+    if (!engine::Renderer::Install(e, *window)) {
+        state.SkipWithError("the renderer could not start");
+        return;
+    }
+    game::world::RegisterGameScenes(e);
+    e.scenes().LoadScene(game::world::kCityScene);
+    host->Step(1);
+
+    const auto& plaza = game::world::KeySpots()[0].position;
+    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
+    e.SetInputSource(&pilot);
+    if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) {
+        car->rigidbody().SetVelocity({0, 0, 0});
+        car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
+                                                engine::Quat::Euler(0, 0, 0));
+    }
+    auto frame = [&](double* whole, double* logic) {
+        const auto start = Clock::now();
+        e.Step(kFrame);
+        glFinish();
+        const auto end = Clock::now();
+        if (whole) *whole = std::chrono::duration<double, std::milli>(end - start).count();
+        if (logic) *logic = std::chrono::duration<double, std::milli>(mark.at - start).count();
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr);
+
+    std::vector<double> frames, logic;
+    for (auto _ : state) {
+        double f = 0, l = 0;
+        frame(&f, &l);
+        frames.push_back(f);
+        logic.push_back(l);
+        state.SetIterationTime(f / 1000.0);
+    }
+    state.counters["frame_ms_median"] = Percentile(frames, 0.5);
+    state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
+    state.counters["logic_ms_median"] = Percentile(logic, 0.5);
+    state.counters["logic_ms_p99"] = Percentile(logic, 0.99);
+    state.counters["laps"] = pilot.lapsStarted();
+    if (auto* renderer = e.Module<engine::Renderer>())
+        state.counters["draws"] = renderer->stats().drawCalls;
+
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
+                   (swapped ? " swapped" : " offscreen"));
+    e.SetInputSource(nullptr);
+    host.reset();
+    engine::SetLogEcho(true);
+}
+BENCHMARK(BM_GameCityFrame)
+    ->ArgName("quality")
+    ->Arg(5)
+    ->Arg(0)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
