@@ -9,6 +9,7 @@ PACKAGES=(
     libsdl2-dev libbullet-dev libepoxy-dev libstb-dev libsqlite3-dev
     libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
     fonts-dejavu-core
+    desktop-file-utils
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
