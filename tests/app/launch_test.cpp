@@ -176,4 +176,13 @@ TEST_F(Launch, DemoWithAnUnwritableShotsFolderFails) {
     EXPECT_EQ(run.out.find("Wrote"), std::string::npos) << run.out;
 }
 
+// Without a sound card the sound library used to print several lines of its own before the
+// game's warning; only the game's own lines reach the terminal.
+TEST_F(Launch, TheSoundLibraryKeepsItsNoiseOffTheTerminal) {
+    auto run = Game({"--demo", "--seconds", "0.5", "--data-dir", (dir() / "data").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Banked drift total"), std::string::npos) << run.out;
+}
+
 }  // namespace
