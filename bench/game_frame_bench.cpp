@@ -84,6 +84,9 @@ void BM_GameCityFrame(benchmark::State& state) {
     ho.screenSize = {static_cast<float>(w), static_cast<float>(h)};
     auto host = std::make_unique<engine::HeadlessHost>(ho);
     engine::Engine& e = host->engine();
+    // A returning player: no first-run tutorial over the city, and no first-run quality
+    // default replacing the level asked for.
+    e.prefs().SetInt("HasPlayedBefore", 1);
     engine::QualitySettings::SetQualityLevel(e, quality);
     auto& mark = e.AddModule<LogicDoneMark>();
     if (!engine::Renderer::Install(e, *window)) {

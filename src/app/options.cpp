@@ -43,8 +43,9 @@ const std::string& LaunchUsage() {
         "  --script FILE   play a scenario (docs/scenarios.md); exit 0 when every expectation\n"
         "                  held, 1 when one failed, 2 for a bad script\n"
         "\n"
-        "In the game: close the window to quit; F11 toggles full screen, F12 saves a\n"
-        "screenshot into the data folder.\n";
+        "In the game: Escape (or Start) opens the pause menu, with Quit and the settings\n"
+        "(graphics quality among them); F11 toggles full screen, F12 saves a screenshot into\n"
+        "the data folder.\n";
     return text;
 }
 

@@ -158,7 +158,7 @@ TEST_F(Launch, BadOptionsAreRefusedWithTheirLimits) {
 TEST_F(Launch, HelpAndVersion) {
     auto help = Game({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--offscreen", "--script", "--quality", "--version", "quit"})
+    for (const char* option : {"--offscreen", "--script", "--quality", "--version", "Quit"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     auto version = Game({"--version"});
     EXPECT_EQ(version.status, 0);

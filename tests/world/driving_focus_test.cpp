@@ -17,6 +17,7 @@ TEST(DrivingFocus, AClickedDrivingButtonTakesNoKeysOrGamepadButtons) {
     o.inMemoryPreferences = true;
     engine::HeadlessHost host(o);
     engine::Engine& e = host.engine();
+    e.prefs().SetInt("HasPlayedBefore", 1);  // no first-run tutorial over the dashboard
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(5);
