@@ -24,13 +24,9 @@
 #include "platform/engine/log.h"
 #include "platform/graphics/quality_settings.h"
 #include "platform/host/headless_host.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/vehicle/car.h"
-#include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
-#include "world/city_layout.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -97,14 +93,8 @@ void BM_GameCityFrame(benchmark::State& state) {
     e.scenes().LoadScene(game::world::kCityScene);
     host->Step(1);
 
-    const auto& plaza = game::world::KeySpots()[0].position;
-    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
+    game::world::Autopilot pilot(e, game::world::Autopilot::StartFirstPlazaLoop(e), 75);
     e.SetInputSource(&pilot);
-    if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) {
-        car->rigidbody().SetVelocity({0, 0, 0});
-        car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
-                                                engine::Quat::Euler(0, 0, 0));
-    }
     auto frame = [&](double* whole, double* logic) {
         const auto start = Clock::now();
         e.Step(kFrame);

@@ -11,13 +11,9 @@
 #include "platform/engine/log.h"
 #include "platform/graphics/quality_settings.h"
 #include "platform/host/headless_host.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/vehicle/car.h"
-#include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
-#include "world/city_layout.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -66,15 +62,8 @@ int RunDemo(const LaunchOptions& options) {
     }
     if (!options.freeDrive) return RunRaceDemo(host, renderer, options.shotsDir);
 
-    // A loop around the first race plaza, where there is room to slide at every corner.
-    const auto& plaza = game::world::KeySpots()[0].position;
-    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
+    game::world::Autopilot pilot(e, game::world::Autopilot::StartFirstPlazaLoop(e), 75);
     e.SetInputSource(&pilot);
-    if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) {
-        car->rigidbody().SetVelocity({0, 0, 0});
-        car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
-                                                engine::Quat::Euler(0, 0, 0));
-    }
 
     std::printf("Sideslip demo: %.0f seconds of autopilot driving%s\n", options.demoSeconds,
                 renderer ? " with offscreen rendering" : "");

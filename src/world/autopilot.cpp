@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "world/city_layout.h"
 
 namespace game::world {
 
@@ -16,6 +18,16 @@ std::vector<engine::Vec3> Autopilot::SquareLoop(engine::Vec3 c, float h) {
             {c.x + h, c.y, c.z - h},
             {c.x - h, c.y, c.z - h},
             {c.x - h, c.y, c.z + h}};
+}
+
+std::vector<engine::Vec3> Autopilot::StartFirstPlazaLoop(engine::Engine& engine) {
+    const engine::Vec3 plaza = KeySpots()[0].position;
+    if (vehicle::Car* car = vehicle::VehicleManager::Get(engine).registeredPlayer()) {
+        car->rigidbody().SetVelocity({0, 0, 0});
+        car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
+                                                engine::Quat::Euler(0, 0, 0));
+    }
+    return SquareLoop(plaza, 15);
 }
 
 void Autopilot::Poll(engine::Input& input, unsigned long long) {

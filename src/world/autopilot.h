@@ -20,6 +20,9 @@ public:
 
     // A square loop of the given half-size around a point, driven clockwise.
     static std::vector<engine::Vec3> SquareLoop(engine::Vec3 center, float halfSize);
+    // The demo's and the frame benchmark's drive: puts the player's car at rest by the first
+    // race plaza, where there is room to slide at every corner, and returns the loop round it.
+    static std::vector<engine::Vec3> StartFirstPlazaLoop(engine::Engine& engine);
 
     int lapsStarted() const { return laps_; }
     size_t nextPoint() const { return next_; }

@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
 #include "run_program.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ namespace fs = std::filesystem;
 
 class Launch : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sideslip-launch-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
+    void SetUp() override { dir_ = testsupport::MakeTempFolder("sideslip-launch"); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);

@@ -10,6 +10,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ using engine::Preferences;
 class UnwritableStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sideslip-unwritable-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::MakeTempFolder("sideslip-unwritable");
         engine::SetLogEcho(false);
         Preferences p(File());
         p.SetInt("TotalCash", 1234);
