@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "app/heap_policy.h"
 #include "map/map_data.h"
 #include "map/map_file.h"
 #include "map/map_runtime.h"
@@ -20,6 +21,12 @@
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+
+// Every benchmark of the binary runs on the game's heap policy (src/app/main.cpp sets it first).
+const bool g_gameHeap = [] {
+    KeepFreedMemoryForReuse();
+    return true;
+}();
 }  // namespace
 
 // Counts every allocation of the benchmark binary; plain malloc and free underneath.

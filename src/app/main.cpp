@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/demo.h"
+#include "app/heap_policy.h"
 #include "app/options.h"
 #include "app/quiet_sound_library.h"
 #include "app/scenario_runner.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/log.h"
 
 int main(int argc, char** argv) {
+    KeepFreedMemoryForReuse();
     std::string error;
     auto options = ParseLaunchOptions(argc, argv, error);
     if (!options) {
