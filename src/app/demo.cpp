@@ -13,6 +13,8 @@
 #include "platform/host/headless_host.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
 #include "world/game_scenes.h"
 
