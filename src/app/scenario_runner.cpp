@@ -245,6 +245,9 @@ private:
             distance = to.Length();
             if ((arrived = distance <= kArrivedMetres)) break;
         }
+        // The autopilot drove with a gamepad; it stays plugged in (idle), as a player's would.
+        // Pulling it out while driving pauses the game, which pad-disconnect can still test.
+        in().SetGamepadPresentNow(true);
         e().SetInputSource(&in());
         std::ostringstream s;
         s << "still " << distance << " m away after " << limit << " s";
