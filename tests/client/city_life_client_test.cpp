@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/log.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/graphics/quality_settings.h"
+#include "platform/host/headless_host.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
+#include "world/game_scenes.h"
+#include "world/traffic.h"
+
+namespace {
+
+std::filesystem::path ShotsDir() {
+    const char* dir = std::getenv("SIDESLIP_SHOTS_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(::testing::TempDir());
+}
+
+}  // namespace
+
+// A street in the middle of the city through the real renderer: traffic, walkers and props in
+// view, drawn on the instanced path. With all of them standing still for longer than the static
+// batcher waits, none is merged into a static batch, so stop-and-go traffic never makes it
+// rebuild one. The frame is saved for a person to look at.
+TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    wo.vsync = false;
+    wo.width = 1280;
+    wo.height = 720;
+    auto window = engine::Window::Create(wo);
+    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    engine::SetLogEcho(false);
+    engine::HostOptions o;
+    o.inMemoryPreferences = true;
+    engine::HeadlessHost host(o);
+    engine::Engine& e = host.engine();
+    engine::QualitySettings::SetQualityLevel(e, 5);
+    game::world::RegisterGameScenes(e);
+    e.scenes().LoadScene(game::world::kCityScene);
+    host.Step(1);
+    auto* traffic = e.FindObjectOfType<game::world::TrafficController>();
+    ASSERT_NE(traffic, nullptr);
+    vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+    ASSERT_NE(car, nullptr);
+
+    // After a while of traffic, the player's car at the start of the lane with the most traffic
+    // ahead, looking down the street.
+    host.RunFor(4.0);
+    const auto& lanes = traffic->network->lanes;
+    size_t best = 0;
+    int bestCount = -1;
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        int count = 0;
+        for (const auto& c : traffic->cars) {
+            const engine::Vec3 rel = c.object->transform().position() - lanes[i].start;
+            const float along = engine::Vec3::Dot(rel, lanes[i].direction);
+            const float across = std::fabs(engine::Vec3::Dot(
+                rel, engine::Vec3{lanes[i].direction.z, 0, -lanes[i].direction.x}));
+            count += along > 8 && along < 90 && across < 12;
+        }
+        if (count > bestCount) {
+            bestCount = count;
+            best = i;
+        }
+    }
+    const auto& lane = lanes[best];
+    const float yaw = std::atan2(lane.direction.x, lane.direction.z) * engine::kRad2Deg;
+    car->transform().SetPositionAndRotation(lane.start + engine::Vec3{0, 0.8f, 0},
+                                            engine::Quat::Euler(0, yaw, 0));
+    host.RunFor(1.0);
+
+    engine::Renderer* renderer = engine::Renderer::Install(e, *window);
+    ASSERT_NE(renderer, nullptr);
+    host.Step(3);
+    ASSERT_TRUE(renderer->SaveScreenshot(ShotsDir() / "sideslip_busy_street.png"));
+    EXPECT_GT(renderer->stats().looseObjects, 150) << "people, props and cars drawn one by one";
+
+    // Everything stands still for twice the batcher's waiting time.
+    traffic->SetEnabled(false);
+    for (auto* rb : e.FindObjectsOfType<engine::Rigidbody>())
+        if (!rb->isKinematic()) rb->SetVelocity({});
+    host.Step(45);
+    size_t batchable = 0;
+    for (auto* r : e.FindObjectsOfType<engine::MeshRenderer>()) batchable += r->staticBatching;
+    EXPECT_LE(renderer->stats().mergedObjects, static_cast<int>(batchable))
+        << "only the city's own pieces (and the player's car) are merged";
+    EXPECT_GT(renderer->stats().looseObjects, 150);
+    engine::SetLogEcho(true);
+}
