@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "driving/patrolling.h"
 #include "platform/engine/log.h"
+#include "platform/graphics/animator.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/graphics/quality_settings.h"
 #include "platform/host/headless_host.h"
@@ -14,6 +16,8 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/game_scenes.h"
+#include "world/street_life.h"
+#include "world/street_props.h"
 #include "world/traffic.h"
 
 namespace {
@@ -93,5 +97,49 @@ TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
     EXPECT_LE(renderer->stats().mergedObjects, static_cast<int>(batchable))
         << "only the city's own pieces (and the player's car) are merged";
     EXPECT_GT(renderer->stats().looseObjects, 150);
+    engine::SetLogEcho(true);
+}
+
+// Close up: a pedestrian and a few cones in the road ahead of the player's car, drawn standing,
+// then again just after the car has gone through them, with the pedestrian in its fall.
+TEST(CityLifeClient, KnockedDownPedestrianIsDrawnFalling) {
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    wo.vsync = false;
+    wo.width = 1280;
+    wo.height = 720;
+    auto window = engine::Window::Create(wo);
+    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    engine::SetLogEcho(false);
+    engine::HostOptions o;
+    o.inMemoryPreferences = true;
+    engine::HeadlessHost host(o);
+    engine::Engine& e = host.engine();
+    game::world::RegisterGameScenes(e);
+    e.prefs().SetInt("Traffic", 1);
+    e.scenes().LoadScene(game::world::kCityScene);
+    host.Step(1);
+    vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+    ASSERT_NE(car, nullptr);
+    const engine::Vec3 spawn = car->transform().position();
+    const engine::Vec3 ahead = car->transform().forward();
+    const engine::Vec3 side{ahead.z, 0, -ahead.x};
+    const engine::Vec3 at = engine::Vec3{spawn.x, 0, spawn.z} + ahead * 30.0f + side * 0.4f;
+    for (int i = -1; i <= 1; ++i)
+        game::world::BuildProp(e, nullptr, game::world::PropKind::Cone,
+                               at - ahead * 3.0f + side * (static_cast<float>(i) * 0.6f), 0);
+    auto& people = e.CreateObject("TestPeople");
+    auto& body = game::world::AddWalker(e, people, "Victim", {at}, at, at + ahead * 3.0f, 2);
+    auto* walker = body.GetComponent<game::Patrolling>();
+    engine::Renderer* renderer = engine::Renderer::Install(e, *window);
+    ASSERT_NE(renderer, nullptr);
+    host.Step(3);
+    ASSERT_TRUE(renderer->SaveScreenshot(ShotsDir() / "sideslip_pedestrian_before.png"));
+    host.input().HoldKey(engine::Key::W, host.nextFrame(), 60 * 6);
+    for (int i = 0; i < 60 * 6 && walker->smashed == 0; ++i) host.Step(1);
+    ASSERT_EQ(walker->smashed, 1);
+    host.Step(12);
+    EXPECT_EQ(walker->m_Animator->currentState(), "Fall");
+    ASSERT_TRUE(renderer->SaveScreenshot(ShotsDir() / "sideslip_pedestrian_falling.png"));
     engine::SetLogEcho(true);
 }
