@@ -17,6 +17,7 @@ constexpr float kAskJunction =
     14.0f;                         // distance to the stop line where a car asks for the junction
 constexpr float kExitRoom = 7.5f;  // free length needed behind the junction
 constexpr float kMinTurnRadius = 4.0f;
+constexpr float kGiveUpJunction = 30.0f;
 constexpr int kPlayerLookupSteps = 50;
 
 engine::Vec3 Flat(engine::Vec3 v) {
@@ -136,9 +137,19 @@ void TrafficController::Drive(Car& car, float dt) {
     engine::Transform& t = car.object->transform();
     const engine::Vec3 pos = Flat(t.position());
     const int junction = network->lanes[static_cast<size_t>(car.lane)].to;
-    const bool approaching = car.next == 0;
+
+    // A car shoved far from the junction it holds gives it up and asks again when back.
+    if (car.holding >= 0 &&
+        engine::Vec3::Distance(pos,
+                               Flat(network->junctions[static_cast<size_t>(car.holding)].center)) >
+            kGiveUpJunction) {
+        reservedBy_[static_cast<size_t>(car.holding)] = -1;
+        car.holding = -1;
+        car.next = 0;
+    }
 
     // Stop line: ask for the junction, and hold short of it until it is ours.
+    const bool approaching = car.next == 0;
     float limit = cruiseSpeed;
     if (approaching && car.holding != junction) {
         const auto& lane = network->lanes[static_cast<size_t>(car.lane)];

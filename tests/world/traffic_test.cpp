@@ -190,3 +190,44 @@ TEST(Traffic, TwoCarsMeetingAtAJunctionBothGetThrough) {
         EXPECT_NE(traffic->cars[i].lane, (i == first ? a : b))
             << "car " << i << " never got through";
 }
+
+// The player can shove a traffic car: it gives way like a body, then steers back to its lane and
+// drives on.
+TEST(Traffic, AShovedCarGivesWayAndFindsItsLaneAgain) {
+    CityLifeFixture city;
+    auto* traffic = city.e().FindObjectOfType<TrafficController>();
+    ASSERT_NE(traffic, nullptr);
+    auto* car = city.player();
+    ASSERT_NE(car, nullptr);
+    const auto& victim = traffic->cars[9];
+    const auto& lane = traffic->network->lanes[static_cast<size_t>(victim.lane)];
+    const Vec3 left{-lane.direction.z, 0, lane.direction.x};
+    const Vec3 at = victim.object->transform().position();
+    // The player's car comes in from the left at 40 km/h, square to the lane.
+    Vec3 from = at + left * 6.0f + lane.direction * 1.0f;
+    from.y = 0.8f;
+    const float yaw = std::atan2(-left.x, -left.z) / engine::kDeg2Rad;
+    car->transform().SetPositionAndRotation(from, engine::Quat::Euler(0, yaw, 0));
+    car->GetComponent<engine::Rigidbody>()->SetVelocity(-left * 11.0f);
+    const float laneLine = Vec3::Dot(at - lane.start, -left);
+    float pushed = 0;
+    for (int i = 0; i < 60; ++i) {
+        city.host->Step(1);
+        pushed =
+            std::max(pushed, Vec3::Dot(victim.object->transform().position() - lane.start, -left) -
+                                 laneLine);
+    }
+    EXPECT_GT(pushed, 0.5f) << "the hit moved the traffic car sideways";
+    city.host->input().HoldKey(engine::Key::Space, city.host->nextFrame(), 60 * 12);
+    car->transform().SetPositionAndRotation(from + left * 30.0f, engine::Quat::Euler(0, yaw, 0));
+    city.host->RunFor(12.0);
+    const Vec3 p = victim.object->transform().position();
+    EXPECT_TRUE(OnRoad(city.layout, p));
+    EXPECT_GT(victim.body->velocity().Length(), 2.0f) << "driving again";
+    // Back on a lane: within a metre of the lane line it is on now.
+    const auto& now = traffic->network->lanes[static_cast<size_t>(victim.lane)];
+    const Vec3 side{now.direction.z, 0, -now.direction.x};
+    if (victim.next == 0) {
+        EXPECT_LT(std::fabs(Vec3::Dot(p - now.start, side)), 1.0f);
+    }
+}
