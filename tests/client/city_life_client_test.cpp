@@ -48,6 +48,7 @@ TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
     engine::Engine& e = host.engine();
     engine::QualitySettings::SetQualityLevel(e, 5);
     game::world::RegisterGameScenes(e);
+    e.prefs().SetInt("HasPlayedBefore", 1);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
     auto* traffic = e.FindObjectOfType<game::world::TrafficController>();
@@ -117,6 +118,7 @@ TEST(CityLifeClient, KnockedDownPedestrianIsDrawnFalling) {
     engine::Engine& e = host.engine();
     game::world::RegisterGameScenes(e);
     e.prefs().SetInt("Traffic", 1);
+    e.prefs().SetInt("HasPlayedBefore", 1);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(1);
     vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();

@@ -19,6 +19,8 @@ struct CityLifeFixture {
         game::world::RegisterGameScenes(e());
         e().prefs().SetInt("Traffic", trafficOff);
         e().prefs().SetInt("Peds", pedsOff);
+        // A returning player: the first-run tutorial would hold the car.
+        e().prefs().SetInt("HasPlayedBefore", 1);
         e().scenes().LoadScene(game::world::kCityScene);
         host->Step(2);
     }

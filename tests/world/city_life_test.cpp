@@ -1,5 +1,3 @@
-#include "world/city_life.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "driving/patrolling.h"
 #include "driving/smash_objects.h"
 #include "driving/static_ped.h"
+#include "frontend/settings_menu.h"
 #include "platform/graphics/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "world/city_life_fixture.h"
@@ -27,15 +26,16 @@ bool OnPavement(const game::world::CityLayout& layout, Vec3 p) {
 
 }  // namespace
 
-// The stored switches decide at the city's first frame what is shown: "Traffic" = 1 hides the
-// cars and their waypoints, "Peds" = 1 the pedestrians; 0 leaves them as built.
+// The stored switches decide at the city's first frame what is shown: the settings menu finds
+// the city's parents by name; "Traffic" = 1 hides the cars and their waypoints, "Peds" = 1 the
+// pedestrians; 0 leaves them as built.
 TEST(CityLife, StoredSwitchesHideTrafficAndPedestrians) {
     struct Case {
         int traffic, peds;
     };
     for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
         CityLifeFixture city(c.traffic, c.peds);
-        auto* switches = city.e().FindObjectOfType<game::world::StreetLifeSwitches>();
+        auto* switches = city.e().FindObjectOfType<game::SettingsMenu>(true);
         ASSERT_NE(switches, nullptr);
         ASSERT_TRUE(switches->trafficOBJ && switches->trafficwaypointsOBJ && switches->pedsOBJ);
         EXPECT_EQ(switches->trafficOBJ->name, "trafficOBJ");
