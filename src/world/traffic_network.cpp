@@ -51,6 +51,17 @@ engine::Vec3 RightOf(engine::Vec3 d) {
     return {d.z, 0, -d.x};
 }
 
+// Open spots this large are plazas; traffic keeps this far outside their radius.
+constexpr float kPlazaRadius = 20.0f;
+constexpr float kPlazaClearance = 5.0f;
+
+float DistanceToSegment(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+    const engine::Vec3 ab{b.x - a.x, 0, b.z - a.z}, ap{p.x - a.x, 0, p.z - a.z};
+    const float len2 = engine::Vec3::Dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(engine::Vec3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return (ap - ab * t).Length();
+}
+
 }  // namespace
 
 TrafficNetwork BuildTrafficNetwork(const CityLayout& layout) {
@@ -68,12 +79,55 @@ TrafficNetwork BuildTrafficNetwork(const CityLayout& layout) {
     const int nz = static_cast<int>(net.streetsAlongX.size());
     if (nx < 2 || nz < 2) return net;
     auto index = [nz](int i, int j) { return i * nz + j; };
+    std::vector<engine::Vec3> grid;
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j)
-            net.junctions.push_back({{net.streetsAlongZ[static_cast<size_t>(i)], 0,
-                                      net.streetsAlongX[static_cast<size_t>(j)]},
-                                     {}});
-    auto addLanes = [&net](int a, int c) {
+            grid.push_back({net.streetsAlongZ[static_cast<size_t>(i)], 0,
+                            net.streetsAlongX[static_cast<size_t>(j)]});
+    std::vector<std::pair<int, int>> streets;  // neighbouring grid junctions
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j + 1 < nz; ++j) streets.push_back({index(i, j), index(i, j + 1)});
+    for (int j = 0; j < nz; ++j)
+        for (int i = 0; i + 1 < nx; ++i) streets.push_back({index(i, j), index(i + 1, j)});
+
+    // The plazas (race starts, the dealer, the pizza shop) are left to the player: no street
+    // segment of the traffic runs across one.
+    std::erase_if(streets, [&](const std::pair<int, int>& st) {
+        for (const auto& spot : layout.openSpots) {
+            if (spot.radius < kPlazaRadius) continue;
+            const float d = DistanceToSegment(spot.position, grid[static_cast<size_t>(st.first)],
+                                              grid[static_cast<size_t>(st.second)]);
+            if (d < spot.radius + kPlazaClearance) return true;
+        }
+        return false;
+    });
+    // Then no dead ends: a junction left with one street is dropped with it, until every
+    // junction has two or more ways on.
+    std::vector<int> degree(grid.size());
+    for (bool pruned = true; pruned;) {
+        std::fill(degree.begin(), degree.end(), 0);
+        for (const auto& st : streets) {
+            ++degree[static_cast<size_t>(st.first)];
+            ++degree[static_cast<size_t>(st.second)];
+        }
+        const size_t before = streets.size();
+        std::erase_if(streets, [&](const std::pair<int, int>& st) {
+            return degree[static_cast<size_t>(st.first)] < 2 ||
+                   degree[static_cast<size_t>(st.second)] < 2;
+        });
+        pruned = streets.size() != before;
+    }
+
+    std::vector<int> compact(grid.size(), -1);
+    for (const auto& st : streets)
+        for (int g : {st.first, st.second})
+            if (compact[static_cast<size_t>(g)] < 0) {
+                compact[static_cast<size_t>(g)] = static_cast<int>(net.junctions.size());
+                net.junctions.push_back({grid[static_cast<size_t>(g)], {}});
+            }
+    for (const auto& st : streets) {
+        const int a = compact[static_cast<size_t>(st.first)];
+        const int c = compact[static_cast<size_t>(st.second)];
         for (auto [from, to] : {std::pair{a, c}, std::pair{c, a}}) {
             TrafficNetwork::Lane lane;
             lane.from = from;
@@ -88,11 +142,7 @@ TrafficNetwork BuildTrafficNetwork(const CityLayout& layout) {
                 static_cast<int>(net.lanes.size()));
             net.lanes.push_back(lane);
         }
-    };
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j + 1 < nz; ++j) addLanes(index(i, j), index(i, j + 1));
-    for (int j = 0; j < nz; ++j)
-        for (int i = 0; i + 1 < nx; ++i) addLanes(index(i, j), index(i + 1, j));
+    }
     return net;
 }
 

@@ -7,7 +7,8 @@
 
 // The streets as a lane graph for traffic: straight street centre lines through the gaps between
 // the blocks, junctions where they cross, and for every street segment and direction a lane on
-// its right-hand side.
+// its right-hand side. Segments across the plazas are left out, and so are the dead ends that
+// leaves, so every junction has at least two ways on.
 namespace game::world {
 
 struct TrafficNetwork {

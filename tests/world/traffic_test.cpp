@@ -55,8 +55,8 @@ bool Overlap(const TrafficController::Car& a, const TrafficController::Car& b, f
 }  // namespace
 
 // The lane graph is the city's own streets: every lane runs on open road over its whole length,
-// and every junction can be left without turning round.
-TEST(TrafficNetwork, LanesRunOnTheRoadAndEveryJunctionHasAWayOn) {
+// keeps out of the plazas, and every junction can be left without turning round.
+TEST(TrafficNetwork, LanesRunOnTheRoadAwayFromThePlazasAndEveryJunctionHasAWayOn) {
     const auto layout = game::world::BuildCityLayout();
     const TrafficNetwork net = game::world::BuildTrafficNetwork(layout);
     ASSERT_GE(net.streetsAlongZ.size(), 4u);
@@ -72,6 +72,16 @@ TEST(TrafficNetwork, LanesRunOnTheRoadAndEveryJunctionHasAWayOn) {
     for (size_t j = 0; j < net.junctions.size(); ++j) {
         const auto& out = net.junctions[j].outgoing;
         EXPECT_GE(out.size(), 2u) << "junction " << j;
+    }
+    // The plazas are the player's: no lane comes near one.
+    for (const auto& spot : layout.openSpots) {
+        if (spot.radius < 20) continue;
+        for (const auto& lane : net.lanes)
+            for (int k = 0; k <= 20; ++k) {
+                const Vec3 p = Vec3::Lerp(lane.start, lane.end, static_cast<float>(k) / 20.0f);
+                EXPECT_GT(std::hypot(p.x - spot.position.x, p.z - spot.position.z), spot.radius)
+                    << spot.name;
+            }
     }
     // Right-hand traffic: seen along its direction, each lane lies right of the street's centre.
     for (const auto& lane : net.lanes) {
