@@ -3,6 +3,7 @@
 #include "core/preference_keys.h"
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
+#include "driving/speed_collider.h"
 #include "events/event_car.h"
 #include "frontend/sky_box_rotate.h"
 #include "platform/engine/log.h"
@@ -16,6 +17,7 @@
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/city_layout.h"
+#include "world/city_life.h"
 #include "world/city_scene.h"
 #include "world/event_content.h"
 #include "world/event_menu_wiring.h"
@@ -91,7 +93,10 @@ std::vector<engine::SceneStep> CitySteps() {
         // Until the dealer hands the car to every component that needs it, the city's start
         // gives it to the races and the pizza mission.
         if (car) game::events::HandCarToEvents(events, *car);
+        // Speed smash: the player's car gets the smash collider that suits its body.
+        if (car) game::FitSpeedCollider(car->gameObject(), car->modelIndex());
     });
+    steps.push_back([layout](engine::Engine& e) { BuildCityLife(e, *layout); });
     return steps;
 }
 

@@ -31,10 +31,7 @@ protected:
         e.prefs().SetInt("HasPlayedBefore", 1);
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
-        host->Step(1);
-        // Stands in for the traffic, which its own part of the city builds under this name.
-        e.CreateObject("trafficOBJ");
-        host->Step(1);
+        host->Step(2);
         car = vehicle::VehicleManager::Get(e).registeredPlayer();
         ASSERT_NE(car, nullptr);
         drift = e.FindObjectOfType<game::DriftManager>();

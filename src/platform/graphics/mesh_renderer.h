@@ -27,6 +27,9 @@ public:
     std::shared_ptr<Mesh> mesh;
     bool castShadows = true;
     bool receiveShadows = true;
+    // False for things that move now and then (traffic, pedestrians, props): they stay on the
+    // instanced path instead of being merged into a static batch that each move would rebuild.
+    bool staticBatching = true;
 
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> list);

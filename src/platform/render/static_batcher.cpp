@@ -81,9 +81,10 @@ void StaticBatcher::Update(Engine& engine) {
 
         const Material* mat =
             r->sharedMaterials().empty() ? nullptr : r->sharedMaterials()[0].get();
-        const bool mergeable =
-            r->mesh && mat && !mat->transparent() && mat->shader() != ShaderKind::Sky &&
-            r->mesh->positions.size() <= kMaxMergedVertices && t.restFrames >= kRestFrames;
+        const bool mergeable = r->staticBatching && r->mesh && mat && !mat->transparent() &&
+                               mat->shader() != ShaderKind::Sky &&
+                               r->mesh->positions.size() <= kMaxMergedVertices &&
+                               t.restFrames >= kRestFrames;
         Key key;
         if (mergeable) {
             Vec3 c = r->bounds().center;

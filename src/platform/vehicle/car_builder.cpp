@@ -13,6 +13,7 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_effects.h"
 #include "platform/vehicle/car_models.h"
+#include "platform/vehicle/car_smash_volume.h"
 
 namespace vehicle {
 
@@ -139,6 +140,8 @@ void BuildCar(GameObject& root, const CarModel& model, int modelIndex) {
     oneShots.loop = false;
     oneShots.volume = 1;
     effects.oneShots = &oneShots;
+
+    AddSmashVolume(root, model);
 }
 
 engine::Template CarTemplate(int modelIndex) {

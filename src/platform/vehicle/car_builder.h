@@ -7,7 +7,8 @@ namespace vehicle {
 struct CarModel;
 
 // The template of a catalogue car: a root object tagged "Player" with a Rigidbody, a box
-// collider, the Car and its effects, and as children, in this order: "Explosion" (the explosion
+// collider, the Car and its effects, and as children, in this order: "SpeedSmash" (the speed
+// smash volume, see car_smash_volume.h), "Explosion" (the explosion
 // particle effect, so a depth-first search for a particle effect finds it first), "Chassis" (the
 // visible body), the four wheels "WheelFL", "WheelFR", "WheelRL", "WheelRR", a tyre-smoke effect
 // per wheel ("TyreSmokeFL" ...) and "Audio" (engine and squeal sources). A bad index builds
