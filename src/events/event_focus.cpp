@@ -24,6 +24,10 @@ void EventFocus::SetCount2(int value) {
     if (UIControlHelper* helper = Helper(engine_)) helper->count2 = value;
 }
 
+void EventFocus::ResetCount2() {
+    if (UIControlHelper* helper = Helper(engine_)) helper->ResetCount2();
+}
+
 void EventFocus::StartButtonActive(EventSlot slot) {
     UIControlHelper* helper = Helper(engine_);
     if (!helper) return;

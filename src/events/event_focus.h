@@ -18,6 +18,8 @@ public:
     bool available() const;
     int count2() const;
     void SetCount2(int value);
+    // The controller's own way of clearing the latch.
+    void ResetCount2();
     // raceStart0NButtonactive / raceStartPBButtonactive.
     void StartButtonActive(EventSlot slot);
     // raceStart0NResumeButtonactive / raceStartPBResumeButtonactive.

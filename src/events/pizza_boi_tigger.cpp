@@ -42,7 +42,7 @@ void PizzaBoiTigger::PointArrow() {
 
 void PizzaBoiTigger::Update() {
     SpinAndRunClock();
-    if (!deliveringPizzas_) {
+    if (!deliveringPizzas) {
         SetShown(arrow, false);
         return;
     }
@@ -59,7 +59,7 @@ void PizzaBoiTigger::Update() {
 
 void PizzaBoiTigger::OnTriggerStay(engine::Collider& other) {
     if (!IsPlayer(other)) return;
-    if (deliveringPizzas_) {
+    if (deliveringPizzas) {
         StartDeliveries();
         pizzaDeliveryLvlFinal = pizzaDeliveryLvl + 1;
         SetText(pizzaLevelTxt, std::to_string(pizzaDeliveryLvl + 1));
@@ -92,9 +92,16 @@ void PizzaBoiTigger::ResetRunCounters() {
     pizzaDeliveredCount = 0;
 }
 
-void PizzaBoiTigger::StartRace() {
+void PizzaBoiTigger::BeginDeliveryRun() {
+    // The counters of a finished run are cleared 2 s after its end panel showed. A run begun
+    // before then (a quick retry) gets that clearing now, and the late one is skipped, so it
+    // cannot take away the new run's first stack and counts.
+    if (countersClearedAfterRun_ != runNumber()) ResetRunCounters();
     BeginRun();
-    ResetRunCounters();
+}
+
+void PizzaBoiTigger::StartRace() {
+    BeginDeliveryRun();
     SetTrafficShown(false);
     if (raceStartColl) raceStartColl->SetEnabled(false);
     timeRemaining = 90;
@@ -114,7 +121,7 @@ void PizzaBoiTigger::StartDeliveries() {
     SetDeliveryLocationEnabled(true);
     SetShown(pizzaShop, false);
     if (raceStartColl) raceStartColl->SetEnabled(false);
-    deliveringPizzas_ = true;
+    deliveringPizzas = true;
     currentPizzaCount = startingPizzaCount + pizzaDeliveryLvl;
     SetShown(arrow, true);
     PointArrow();
@@ -197,9 +204,16 @@ engine::Routine PizzaBoiTigger::KillPizzaBoiText() {
     SetShown(pizzaCountTxtUI, false);
 }
 
-void PizzaBoiTigger::OnGo() {
+void PizzaBoiTigger::OnGoDisplays() {
     SetShown(pizzaLevelTxtUI, true);
+}
+
+void PizzaBoiTigger::OnGoScoreZeroed() {
     SetText(pizzaLevelTxt, "1");
+}
+
+void PizzaBoiTigger::ReleaseStartFocusLatch() {
+    focus().ResetCount2();
 }
 
 std::string PizzaBoiTigger::ScoreLine(int score) const {
@@ -212,9 +226,9 @@ int PizzaBoiTigger::BasePayout(int score) const {
 }
 
 void PizzaBoiTigger::AfterResults(std::uint64_t run) {
-    // A run started before the results were complete (a quick retry) has begun from fresh
-    // counters and handed out its first stack; clearing them now would take that away.
-    if (run == runNumber()) ResetRunCounters();
+    if (run != runNumber()) return;  // a new run has begun and cleared them itself
+    ResetRunCounters();
+    countersClearedAfterRun_ = run;
 }
 
 void PizzaBoiTigger::EndRace() {
@@ -225,7 +239,7 @@ void PizzaBoiTigger::EndRace() {
     SetShown(pizzaLevelTxtUI, false);
     CountdownTime = 3;
     ClearResultTexts();
-    deliveringPizzas_ = false;
+    deliveringPizzas = false;
     SetShown(arrow, false);
     SetDeliveryLocationEnabled(false);
     SetShown(pizzaShop, true);
@@ -234,8 +248,7 @@ void PizzaBoiTigger::EndRace() {
 }
 
 void PizzaBoiTigger::RetryGame() {
-    BeginRun();
-    ResetRunCounters();
+    BeginDeliveryRun();
     PrepareRetry(90, kStartPosition, kStartHeading);
     SetShown(pizzaLevelTxtUI, false);
     // The point that was active at time-out is switched off before the order changes, so only

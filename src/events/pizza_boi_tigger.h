@@ -55,7 +55,7 @@ public:
     vehicle::Car* PlayerCar() const override { return racePBpause.get(); }
     void SetPlayerCar(vehicle::Car* car) override { racePBpause = car; }
 
-    bool deliveringPizzas() const { return deliveringPizzas_; }
+    bool isDeliveringPizzas() const { return deliveringPizzas; }
     // Where the arrow leads: the current drop-off point, or the shop when the stack is empty.
     engine::GameObject* target() const;
 
@@ -64,7 +64,9 @@ public:
     static constexpr float kStartHeading = 180;
 
 protected:
-    void OnGo() override;
+    void OnGoDisplays() override;
+    void OnGoScoreZeroed() override;
+    void ReleaseStartFocusLatch() override;
     std::string ScoreLine(int score) const override;
     int BasePayout(int score) const override;
     void AfterResults(std::uint64_t run) override;
@@ -73,9 +75,12 @@ private:
     engine::Routine KillPizzaBoiText();
     void AdvanceDeliveryIndex();
     void ResetRunCounters();
+    // Starts the run count of a start or a retry, clearing counters a finished run still owes.
+    void BeginDeliveryRun();
     void PointArrow();
 
-    bool deliveringPizzas_ = false;
+    bool deliveringPizzas = false;
+    std::uint64_t countersClearedAfterRun_ = 0;  // the run whose counters were last cleared
 };
 
 // A drop-off point: entering it with the player's car delivers a pizza.

@@ -6,7 +6,6 @@
 #include "core/preference_keys.h"
 #include "core/score_math.h"
 #include "events/event_math.h"
-#include "frontend/tutorial.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
@@ -33,7 +32,7 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 }  // namespace
 
 TimedEvent::TimedEvent(std::string highScorePrefix, events::EventSlot slot)
-    : highScores_(std::move(highScorePrefix), 6), slot_(slot) {}
+    : highScores(std::move(highScorePrefix), 6), slot_(slot) {}
 
 void TimedEvent::FindPartners() {
     // What the scene builder filled in already stays; the look-ups fill the gaps.
@@ -71,22 +70,22 @@ void TimedEvent::DisplayTime(float timeToDisplay) {
 }
 
 void TimedEvent::LoadHighScores() {
-    highScores_.SetSize(maxHighScores);
-    highScores_.Load(engine().prefs());
+    highScores.SetSize(maxHighScores);
+    highScores.Load(engine().prefs());
 }
 
 void TimedEvent::AddHighScore(int score) {
-    highScores_.SetSize(maxHighScores);
-    highScores_.Add(score, engine().prefs());
+    highScores.SetSize(maxHighScores);
+    highScores.Add(score, engine().prefs());
     UpdateScoreTexts();
 }
 
 void TimedEvent::SaveHighScores() {
-    highScores_.Save(engine().prefs());
+    highScores.Save(engine().prefs());
 }
 
 void TimedEvent::UpdateScoreTexts() {
-    highScores_.ShowOn(scoreTexts);
+    highScores.ShowOn(scoreTexts);
 }
 
 void TimedEvent::SetCarLocked(bool locked) {
@@ -175,6 +174,10 @@ void TimedEvent::StartCountDown() {
     StartRoutine("CountDown", CountDown());
 }
 
+void TimedEvent::ReleaseStartFocusLatch() {
+    focus().SetCount2(0);
+}
+
 std::string TimedEvent::ScoreLine(int score) const {
     return FormatScore(score);
 }
@@ -197,10 +200,11 @@ engine::Routine TimedEvent::CountDown() {
     SetShown(timerGO, true);
     SetShown(totalScore, true);
     SetShown(driftScoreGO, false);
-    OnGo();
+    OnGoDisplays();
     DriftTextsToDrivingPlaces();
     SetText(totalDriftScoreText, "0");
     if (DriftAccess) DriftAccess->totalDriftScore = 0;
+    OnGoScoreZeroed();
     co_await engine::WaitForSeconds{1};
     SetShown(countdownDisplay, false);
 }
@@ -214,8 +218,6 @@ engine::Routine TimedEvent::RaceEnd() {
         engine::LogInfo("waiting");
     }
     const int score = DriftAccess ? FloorToInt(DriftAccess->totalDriftScore) : 0;
-    // Every finished run counts towards the reminder to rate the game.
-    if (auto* rating = engine().FindObjectOfType<RatingCheck>(true)) rating->CheckRating();
     LoadHighScores();
     AddHighScore(score);
     UpdateScoreTexts();
@@ -223,7 +225,7 @@ engine::Routine TimedEvent::RaceEnd() {
     if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Off);
     if (!touchMode()) {
         focus().ResumeButtonActive(slot_);
-        focus().SetCount2(0);
+        ReleaseStartFocusLatch();
     }
     HideDriftTexts();
     SetText(ScoreText, ScoreLine(score));

@@ -64,7 +64,7 @@ public:
 
     void DisplayTime(float timeToDisplay);
     void AddHighScore(int score);
-    const std::vector<int>& GetHighScores() const { return highScores_.scores(); }
+    const std::vector<int>& GetHighScores() const { return highScores.scores(); }
     void LoadHighScores();
     void SaveHighScores();
     void UpdateScoreTexts();
@@ -114,8 +114,12 @@ protected:
     std::uint64_t runNumber() const { return runNumber_; }
     void StartCountDown();
 
-    // What the mission adds at "GO!".
-    virtual void OnGo() {}
+    // What the mission adds at "GO!": a display shown once the drift display is down, and a
+    // text set once the drift total has been zeroed.
+    virtual void OnGoDisplays() {}
+    virtual void OnGoScoreZeroed() {}
+    // In gamepad mode, once the end panel has taken the focus: the start-button latch is let go.
+    virtual void ReleaseStartFocusLatch();
     virtual std::string ScoreLine(int score) const;
     virtual int BasePayout(int score) const;
     // Runs when the results of run `run` are complete (2 s after the end panel showed).
@@ -127,7 +131,7 @@ private:
     engine::Routine CountDown();
     engine::Routine RaceEnd();
 
-    events::HighScoreTable highScores_;
+    events::HighScoreTable highScores;
     events::EventSlot slot_;
     std::uint64_t runNumber_ = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "frontend/tutorial.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/ui/button.h"
 
 namespace game::world {
 namespace {
@@ -36,19 +38,41 @@ SlotFields FieldsOf(events::EventSlot slot) {
     return {&H::raceStartPBButton, &H::raceStartPBResumeButton, "raceStartPBResumeButton"};
 }
 
+// The end panel's two buttons, as the scene binds them: leaving the results lets the menu
+// controller focus the next panel that opens (its latch was set when the panel took the focus),
+// and every finished run counts towards the reminder to rate the game.
+void BindEndPanelButton(engine::Engine& e, engine::GameObject* holder) {
+    auto* button = holder ? holder->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    engine::Engine* engine = &e;
+    button->onClick.AddListener([engine] {
+        if (auto* helper = engine->FindObjectOfType<UIControlHelper>(true)) {
+            helper->ResetCount();
+            helper->DeSelectButton();
+        }
+        if (auto* rating = engine->FindObjectOfType<RatingCheck>(true)) rating->CheckRating();
+    });
+}
+
+engine::GameObject* PanelChild(const TimedEvent& event, const char* name) {
+    engine::Transform* t = event.RaceEndMenu ? event.RaceEndMenu->transform().Find(name) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+}
+
 }  // namespace
 
 void WireEventsToMenu(engine::Engine& e, const std::vector<TimedEvent*>& events) {
     auto* helper = e.FindObjectOfType<UIControlHelper>(true);
-    if (!helper) return;
     for (TimedEvent* event : events) {
         if (!event) continue;
         const SlotFields f = FieldsOf(event->slot());
+        engine::GameObject* resume = PanelChild(*event, f.resumeName);
+        BindEndPanelButton(e, PanelChild(*event, "RetryGame"));
+        BindEndPanelButton(e, resume);
+        if (!helper) continue;
         helper->*f.start = event->raceStartButton;
-        engine::Transform* resume =
-            event->RaceEndMenu ? event->RaceEndMenu->transform().Find(f.resumeName) : nullptr;
         if (resume) {
-            helper->*f.resume = &resume->gameObject();
+            helper->*f.resume = resume;
         } else {
             engine::LogWarning(std::string("No ") + f.resumeName +
                                " on the end panel; the gamepad cannot focus it");

@@ -20,7 +20,7 @@ namespace eventtest {
 // The real city, headless, with the stored car and store values a test asks for.
 class CityEvents : public ::testing::Test {
 protected:
-    void Load(int carIndex = 0) {
+    void Load(int carIndex = 0, bool gamepadMode = false) {
         engine::SetLogEcho(false);
         engine::HostOptions o;
         o.inMemoryPreferences = true;
@@ -29,6 +29,8 @@ protected:
         e.prefs().SetInt("SelectedVexaVehicle", carIndex);
         // A returning player: the first-run tutorial would hold the car.
         e.prefs().SetInt("HasPlayedBefore", 1);
+        e.prefs().SetInt("BT", gamepadMode ? 1 : 0);
+        if (gamepadMode) host->input().SetGamepadPresentNow(true);
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
         host->Step(2);
