@@ -3,33 +3,31 @@
 #include "frontend/ui_control_helper.h"
 
 namespace game::events {
-namespace {
 
-UIControlHelper* Helper(engine::Engine& engine) {
-    return engine.FindObjectOfType<UIControlHelper>(true);
+UIControlHelper* EventFocus::Helper() const {
+    if (!helper_) helper_ = engine_.FindObjectOfType<UIControlHelper>(true);
+    return helper_.get();
 }
 
-}  // namespace
-
 bool EventFocus::available() const {
-    return Helper(engine_) != nullptr;
+    return Helper() != nullptr;
 }
 
 int EventFocus::count2() const {
-    UIControlHelper* helper = Helper(engine_);
+    UIControlHelper* helper = Helper();
     return helper ? helper->count2 : 0;
 }
 
 void EventFocus::SetCount2(int value) {
-    if (UIControlHelper* helper = Helper(engine_)) helper->count2 = value;
+    if (UIControlHelper* helper = Helper()) helper->count2 = value;
 }
 
 void EventFocus::ResetCount2() {
-    if (UIControlHelper* helper = Helper(engine_)) helper->ResetCount2();
+    if (UIControlHelper* helper = Helper()) helper->ResetCount2();
 }
 
 void EventFocus::StartButtonActive(EventSlot slot) {
-    UIControlHelper* helper = Helper(engine_);
+    UIControlHelper* helper = Helper();
     if (!helper) return;
     switch (slot) {
         case EventSlot::Race01:
@@ -50,7 +48,7 @@ void EventFocus::StartButtonActive(EventSlot slot) {
 }
 
 void EventFocus::ResumeButtonActive(EventSlot slot) {
-    UIControlHelper* helper = Helper(engine_);
+    UIControlHelper* helper = Helper();
     if (!helper) return;
     switch (slot) {
         case EventSlot::Race01:

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "platform/engine/ref.h"
+
+namespace game {
+class UIControlHelper;
+}
 
 namespace game::events {
 
@@ -13,7 +18,10 @@ enum class EventSlot { Race01, Race02, Race03, Race04, Race05, Race06, PizzaBoi 
 // it; while the controller is not part of the scene every call is skipped and count2 reads 0.
 class EventFocus {
 public:
-    explicit EventFocus(engine::Engine& engine) : engine_(engine) {}
+    // `helper` is the event's own reference to the controller; it is filled in on first use
+    // when the controller was built after the event.
+    EventFocus(engine::Engine& engine, engine::Ref<UIControlHelper>& helper)
+        : engine_(engine), helper_(helper) {}
 
     bool available() const;
     int count2() const;
@@ -26,7 +34,10 @@ public:
     void ResumeButtonActive(EventSlot slot);
 
 private:
+    UIControlHelper* Helper() const;
+
     engine::Engine& engine_;
+    engine::Ref<UIControlHelper>& helper_;
 };
 
 }  // namespace game::events

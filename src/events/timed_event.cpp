@@ -6,6 +6,7 @@
 #include "core/preference_keys.h"
 #include "core/score_math.h"
 #include "events/event_math.h"
+#include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
@@ -42,6 +43,8 @@ void TimedEvent::FindPartners() {
         if (auto* drift = canvas->GetComponent<DriftManager>()) DriftAccess = drift;
     }
     if (auto* sounds = engine().FindObjectOfType<RaceCountDown>(true)) cd1 = sounds;
+    if (auto* menus = engine().FindObjectOfType<game::UIControlHelper>(true))
+        UIControlHelper = menus;
 }
 
 void TimedEvent::SpinAndRunClock() {

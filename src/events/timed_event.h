@@ -20,6 +20,8 @@
 
 namespace game {
 
+class UIControlHelper;
+
 // The run shared by the six drift races and the pizza mission: a start zone with its button, a
 // 3-2-1 countdown, a clock that stands still while the driving display is hidden, and an end
 // routine that waits for the last drift to be banked, enters the score into the event's table
@@ -31,6 +33,9 @@ class TimedEvent : public engine::Component {
 public:
     engine::Ref<engine::GameObject> raceicon;
     engine::Ref<engine::GameObject> raceStartButton;
+    // The in-game menu controller; found at creation, or at first use when the menus are built
+    // after the events.
+    engine::Ref<game::UIControlHelper> UIControlHelper;
     engine::Ref<engine::GameObject> traffic;  // found by the name "trafficOBJ" when not set
     engine::Ref<engine::Collider> raceStartColl;
     engine::Ref<engine::GameObject> totalScore;
@@ -81,7 +86,8 @@ public:
 protected:
     TimedEvent(std::string highScorePrefix, events::EventSlot slot);
 
-    // Own collider, "VexaCanvas" with its dashboard and drift manager, the countdown player.
+    // Own collider, "VexaCanvas" with its dashboard and drift manager, the countdown player and
+    // the menu controller.
     void FindPartners();
     // Spins the event's object and runs the clock; returns whether the clock ran this frame.
     void SpinAndRunClock();
@@ -99,7 +105,7 @@ protected:
     static void SetShown(const engine::Ref<engine::Text>& text, bool shown);
     bool touchMode() const;
     bool IsPlayer(const engine::Collider& other) const;
-    events::EventFocus focus() const { return events::EventFocus(engine()); }
+    events::EventFocus focus() { return events::EventFocus(engine(), UIControlHelper); }
 
     // The first steps of a retry, shared by every event: end panel away, the clock set to
     // `seconds`, the car at rest at the position, the driving display back, count from 3, the
