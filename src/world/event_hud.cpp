@@ -1,5 +1,7 @@
 #include "world/event_hud.h"
 
+#include <algorithm>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -44,11 +46,23 @@ engine::Text& Label(engine::Engine& e, engine::GameObject& parent, const std::st
 engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                            const std::string& label, Vec2 anchor, Vec2 position, Vec2 size,
                            engine::Color color) {
-    engine::GameObject& o = Box(e, parent, name, anchor, position, size, color);
+    engine::GameObject& o = Box(e, parent, name, anchor, position, size, kWhite);
     auto* image = o.GetComponent<engine::Image>();
     image->raycastTarget = true;
     auto& button = o.AddComponent<engine::Button>();
     button.targetGraphic = image;
+    // The button's colour comes from its states, so the one that holds the gamepad's focus
+    // turns gold and stands out from its neighbours.
+    auto shade = [&color](float k) {
+        return engine::Color{color.r * k, color.g * k, color.b * k, color.a};
+    };
+    button.colors.normalColor = color;
+    button.colors.highlightedColor = {std::min(1.0f, color.r * 1.2f + 0.05f),
+                                      std::min(1.0f, color.g * 1.2f + 0.05f),
+                                      std::min(1.0f, color.b * 1.2f + 0.05f), color.a};
+    button.colors.pressedColor = shade(0.7f);
+    button.colors.selectedColor = kGold;
+    button.colors.disabledColor = shade(0.5f);
     Label(e, o, "Text", {0.5f, 0.5f}, {0, 0}, size, 44, kWhite).text = label;
     return button;
 }

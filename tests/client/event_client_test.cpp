@@ -24,7 +24,7 @@ struct RenderedCity {
     engine::Renderer* renderer = nullptr;
     vehicle::Car* car = nullptr;
 
-    bool Open(int carIndex) {
+    bool Open(int carIndex, bool gamepadMode = false) {
         engine::WindowOptions wo;
         wo.offscreen = true;
         wo.vsync = false;
@@ -40,6 +40,8 @@ struct RenderedCity {
         e.prefs().SetInt("SelectedVexaVehicle", carIndex);
         // A returning player: the first-run tutorial would hold the car.
         e.prefs().SetInt("HasPlayedBefore", 1);
+        e.prefs().SetInt("BT", gamepadMode ? 1 : 0);
+        if (gamepadMode) host->input().SetGamepadPresentNow(true);
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
         host->Step(1);
@@ -127,6 +129,43 @@ TEST(EventClient, PizzaRunShowsLevelMessageAndArrow) {
             gold += Gold(frame->GetPixel(x, y));
     EXPECT_GT(gold, 20) << "the level number is drawn";
     EXPECT_GT(Count(*frame, h / 3, h * 2 / 3, Gold), 200) << "the arrow and the message";
+    engine::SetLogEcho(true);
+}
+
+// Played on the pad, the end panel shows which button holds the focus: the exit button the
+// race handed it to turns gold, the retry button beside it keeps its orange; the d-pad moves
+// the gold over.
+TEST(EventClient, GamepadFocusShowsOnTheEndPanel) {
+    engine::SetLogEcho(false);
+    RenderedCity city;
+    if (!city.Open(0, true)) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto* race = city.host->engine().FindObjectOfType<game::Race01Trigger>();
+    ASSERT_NE(race, nullptr);
+    race->StartRace();
+    for (int i = 0; i < 60 * 80 && !race->RaceEndMenu->activeSelf(); ++i) city.host->Step(1);
+    ASSERT_TRUE(race->RaceEndMenu->activeSelf());
+    engine::Transform* exit = race->RaceEndMenu->transform().Find("raceStart01ResumeButton");
+    engine::Transform* retry = race->RaceEndMenu->transform().Find("RetryGame");
+    ASSERT_TRUE(exit && retry);
+    auto goldIn = [&](const engine::Texture& frame, engine::Transform& button) {
+        auto r = button.gameObject().GetComponent<engine::RectTransform>()->ScreenRect(
+            {static_cast<float>(frame.width()), static_cast<float>(frame.height())});
+        int gold = 0, all = 0;
+        for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x, ++all)
+                gold += Gold(frame.GetPixel(x, y));
+        return all ? static_cast<float>(gold) / static_cast<float>(all) : 0.0f;
+    };
+    auto focused = city.Frame("sideslip-race-end-gamepad.png");
+    ASSERT_TRUE(focused);
+    EXPECT_GT(goldIn(*focused, *exit), 0.5f) << "the focused exit button is gold";
+    EXPECT_LT(goldIn(*focused, *retry), 0.1f);
+    city.host->input().TapPadButton(engine::PadButton::DpadLeft, city.host->nextFrame());
+    city.host->Step(3);
+    auto moved = city.Frame("sideslip-race-end-gamepad-retry.png");
+    ASSERT_TRUE(moved);
+    EXPECT_GT(goldIn(*moved, *retry), 0.5f) << "the focus moved to Retry";
+    EXPECT_LT(goldIn(*moved, *exit), 0.1f);
     engine::SetLogEcho(true);
 }
 
