@@ -38,18 +38,14 @@ SlotFields FieldsOf(events::EventSlot slot) {
     return {&H::raceStartPBButton, &H::raceStartPBResumeButton, "raceStartPBResumeButton"};
 }
 
-// The end panel's two buttons, as the scene binds them: leaving the results lets the menu
-// controller focus the next panel that opens (its latch was set when the panel took the focus),
-// and every finished run counts towards the reminder to rate the game.
-void BindEndPanelButton(engine::Engine& e, engine::GameObject* holder) {
+// The end panel's two buttons, as the scene binds them: every finished run, left by retry or
+// by exit, counts towards the reminder to rate the game. (The menu controller's focus latch is
+// reset by the front end's own binding of these buttons.)
+void CountRunForRating(engine::Engine& e, engine::GameObject* holder) {
     auto* button = holder ? holder->GetComponent<engine::Button>() : nullptr;
     if (!button) return;
     engine::Engine* engine = &e;
     button->onClick.AddListener([engine] {
-        if (auto* helper = engine->FindObjectOfType<UIControlHelper>(true)) {
-            helper->ResetCount();
-            helper->DeSelectButton();
-        }
         if (auto* rating = engine->FindObjectOfType<RatingCheck>(true)) rating->CheckRating();
     });
 }
@@ -67,8 +63,8 @@ void WireEventsToMenu(engine::Engine& e, const std::vector<TimedEvent*>& events)
         if (!event) continue;
         const SlotFields f = FieldsOf(event->slot());
         engine::GameObject* resume = PanelChild(*event, f.resumeName);
-        BindEndPanelButton(e, PanelChild(*event, "RetryGame"));
-        BindEndPanelButton(e, resume);
+        CountRunForRating(e, PanelChild(*event, "RetryGame"));
+        CountRunForRating(e, resume);
         if (!helper) continue;
         helper->*f.start = event->raceStartButton;
         if (resume) {

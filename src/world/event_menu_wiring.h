@@ -9,7 +9,7 @@ namespace game::world {
 
 // Gives the menu controller the start button and the end panel's exit button of every event,
 // so that in gamepad mode it can move the focus onto them when they show, and binds the end
-// panels' retry and exit buttons to the controller's focus latch and the rating reminder.
+// panels' retry and exit buttons to the rating reminder.
 void WireEventsToMenu(engine::Engine& e, const std::vector<TimedEvent*>& events);
 
 }  // namespace game::world

@@ -109,6 +109,7 @@ TEST_F(EventGamepad, StartAndEndPanelsAreReachedWithThePad) {
         EXPECT_FALSE(event->RaceEndMenu->activeSelf());
         EXPECT_TRUE(event->countdownDisplay->gameObject().activeSelf()) << "a new countdown";
         EXPECT_EQ(helper->count, 0) << "leaving the panel lets the next one take the focus";
+        EXPECT_EQ(e().prefs().GetInt("RatingReminder"), 1) << "a finished run counts";
 
         WaitForEndPanel(*event);
         ASSERT_TRUE(event->RaceEndMenu->activeSelf());
@@ -117,6 +118,7 @@ TEST_F(EventGamepad, StartAndEndPanelsAreReachedWithThePad) {
         EXPECT_FALSE(event->RaceEndMenu->activeSelf());
         EXPECT_TRUE(car->canControl) << "free driving again";
         EXPECT_EQ(helper->count, 0);
+        EXPECT_EQ(e().prefs().GetInt("RatingReminder"), 2);
         host.reset();
     }
 }
