@@ -1,7 +1,11 @@
 #include "map/map_runtime.h"
 
+#include "map/map_controls.h"
 #include "map/map_data.h"
+#include "map/map_icon.h"
+#include "map/map_manager.h"
 #include "map/map_settings.h"
+#include "map/map_ui.h"
 
 namespace Zembla {
 namespace {
@@ -24,6 +28,12 @@ void ResetMapStatics() {
     MapData::Unload();
     MapLevelSettings::ClearInstance();
     MapCenter::ClearInstance();
+    MapManager::ClearInstance();
+    MapControls::ClearInstance();
+    MapUI::ClearInstance();
+    Minimap::ClearInstance();
+    MapIcon::ClearRegistry();
+    MapReveal::ClearRegistry();
     MapRuntime::Detach();
 }
 

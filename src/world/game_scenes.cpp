@@ -23,6 +23,7 @@
 #include "world/event_menu_wiring.h"
 #include "world/front_end.h"
 #include "world/layers.h"
+#include "world/map_content.h"
 #include "world/title_scene.h"
 
 namespace game::world {
@@ -95,8 +96,13 @@ std::vector<engine::SceneStep> CitySteps() {
         if (car) game::events::HandCarToEvents(events, *car);
         // Speed smash: the player's car gets the smash collider that suits its body.
         if (car) game::FitSpeedCollider(car->gameObject(), car->modelIndex());
+
+        // --- Map: the player's icon rides on the car (the dealer's hand-over will do this) ---
+        if (car) CreatePlayerMapIcon(car->gameObject());
+        // --- end map ---
     });
     steps.push_back([layout](engine::Engine& e) { BuildCityLife(e, *layout); });
+    steps.push_back([layout](engine::Engine& e) { BuildMapContent(e, *layout); });
     return steps;
 }
 

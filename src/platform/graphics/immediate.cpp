@@ -22,6 +22,7 @@ struct ImmediateState {
     Vec2 uv;
     std::vector<ImmediateVertex> vertices;
     bool warnedPop = false, warnedBegin = false;
+    uint64_t drawCalls = 0;
 };
 
 ImmediateState& State() {
@@ -131,6 +132,7 @@ void GL::End() {
     draw.primitive = s.mode;
     draw.vertices = s.vertices.data();
     draw.vertexCount = s.vertices.size();
+    ++s.drawCalls;
     GraphicsDevice::Current().Draw(draw);
     s.vertices.clear();
 }
@@ -138,6 +140,10 @@ void GL::End() {
 void GL::Clear(bool clearDepth, bool clearColor, engine::Color backgroundColor) {
     GraphicsDevice::Current().Clear(RenderTexture::active(), clearDepth, clearColor,
                                     backgroundColor);
+}
+
+uint64_t GL::drawCalls() {
+    return State().drawCalls;
 }
 
 void GL::ResetState() {

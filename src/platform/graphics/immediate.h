@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/math.h"
@@ -65,6 +66,10 @@ public:
 
     // Drops the matrix stacks and the current material (used between tests and scene loads).
     static void ResetState();
+
+    // How many batches End() has handed to the graphics device since the program started, with
+    // or without a backend: code that promises one batch per repaint is checked by it.
+    static uint64_t drawCalls();
 };
 
 class Graphics {

@@ -113,6 +113,7 @@ void UiRenderer::DrawCanvases(Engine& engine, int width, int height) {
     for (Canvas* canvas : ui->RootCanvasesInDrawOrder()) {
         for (const UiDrawItem& item : BuildDrawList(*canvas, screen)) {
             if (item.color.a <= 0.002f) continue;
+            SetClip(item.clipped, item.clip);
             if (auto* img = dynamic_cast<Image*>(item.graphic))
                 DrawImage(*img, item);
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic))
@@ -120,11 +121,30 @@ void UiRenderer::DrawCanvases(Engine& engine, int width, int height) {
             else if (auto* text = dynamic_cast<Text*>(item.graphic))
                 DrawText(*text, item);
         }
+        SetClip(false, {});
         DrawSelection(engine, *canvas, screen);
     }
     Flush();
+    SetClip(false, {});
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::SetClip(bool clipped, const Rect& clip) {
+    if (clipped == clipped_ && (!clipped || clip == clip_)) return;
+    Flush();
+    clipped_ = clipped;
+    clip_ = clip;
+    if (!clipped) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const int x0 = static_cast<int>(std::floor(clip.xMin()));
+    const int y0 = static_cast<int>(std::floor(clip.yMin()));
+    const int x1 = static_cast<int>(std::ceil(clip.xMax()));
+    const int y1 = static_cast<int>(std::ceil(clip.yMax()));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {

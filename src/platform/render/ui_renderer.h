@@ -8,6 +8,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/render/gpu_cache.h"
+#include "platform/ui/rect.h"
 
 namespace engine {
 class Camera;
@@ -49,6 +50,8 @@ public:
 private:
     Font* FontFor(bool bold);
     void Flush();
+    // Limits the following drawing to a screen box (RectMask2D), flushing what came before.
+    void SetClip(bool clipped, const Rect& clip);
     void Queue(GLuint texture, int mode, const std::vector<MeshVertex>& vertices);
     void AddQuad(const Mat4& m, float x0, float y0, float x1, float y1, float u0, float v0,
                  float u1, float v1, Color c, std::vector<MeshVertex>& out) const;
@@ -57,6 +60,8 @@ private:
     void DrawText(const Text& text, const UiDrawItem& item);
     void DrawSelection(Engine& engine, const Canvas& canvas, Vec2 screen);
 
+    bool clipped_ = false;
+    Rect clip_;
     GpuCache& cache_;
     GlProgram& sprite_;
     VertexStream& stream_;

@@ -1,11 +1,13 @@
 #include "platform/ui/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_module.h"
 
@@ -33,20 +35,54 @@ GroupState ApplyGroups(const GameObject& object, const GroupState& above) {
             above.blocksRaycasts && own.blocksRaycasts};
 }
 
+// The screen box of a frame's rectangle (the bounds of its four corners).
+Rect ScreenBox(const UiFrame& frame) {
+    const Rect& r = frame.rect;
+    const Vec3 c[4] = {frame.localToScreen.MultiplyPoint({r.xMin(), r.yMin(), 0}),
+                       frame.localToScreen.MultiplyPoint({r.xMin(), r.yMax(), 0}),
+                       frame.localToScreen.MultiplyPoint({r.xMax(), r.yMax(), 0}),
+                       frame.localToScreen.MultiplyPoint({r.xMax(), r.yMin(), 0})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
 void Walk(GameObject& object, const UiFrame* parentFrame, const UiFrame& rootFrame,
-          const GroupState& above, const std::function<void(const UiNode&)>& visit) {
+          const GroupState& above, const Rect* clipAbove,
+          const std::function<void(const UiNode&)>& visit) {
     if (!object.activeInHierarchy()) return;
     const RectTransform* rt = nullptr;
+    bool masks = false;
     for (const auto& comp : object.components()) {
         if (comp->IsDestroyed()) continue;
         if (parentFrame)
             if (const auto* c = dynamic_cast<const Canvas*>(comp.get()); c && !c->enabled()) return;
         if (!rt) rt = dynamic_cast<const RectTransform*>(comp.get());
+        if (const auto* m = dynamic_cast<const RectMask2D*>(comp.get()); m && m->enabled())
+            masks = true;
     }
     const UiFrame frame = parentFrame ? parentFrame->Child(object, rt) : rootFrame;
     const GroupState groups = ApplyGroups(object, above);
-    visit(UiNode{object, rt, frame, groups});
-    for (GameObject* child : object.children()) Walk(*child, &frame, rootFrame, groups, visit);
+    visit(UiNode{object, rt, frame, groups, clipAbove});
+    Rect ownClip;
+    const Rect* clip = clipAbove;
+    if (masks) {
+        ownClip = clipAbove ? Intersect(*clipAbove, ScreenBox(frame)) : ScreenBox(frame);
+        clip = &ownClip;
+    }
+    for (GameObject* child : object.children())
+        Walk(*child, &frame, rootFrame, groups, clip, visit);
 }
 
 }  // namespace
@@ -55,7 +91,7 @@ void WalkCanvas(const Canvas& root, Vec2 screen, const std::function<void(const 
     GameObject& top = root.gameObject();
     const GroupState above =
         top.parentObject() ? CanvasGroup::Resolve(*top.parentObject()) : GroupState{};
-    Walk(top, nullptr, UiFrame::OfRootCanvas(root, screen), above, visit);
+    Walk(top, nullptr, UiFrame::OfRootCanvas(root, screen), above, nullptr, visit);
 }
 
 std::vector<UiDrawItem> BuildDrawList(const Canvas& root, Vec2 screen) {
@@ -87,7 +123,12 @@ std::vector<UiDrawItem> BuildDrawList(const Canvas& root, Vec2 screen) {
                 }
             Color c = tinter ? MultiplyColors(g->color, tinter->CurrentTint()) : g->color;
             c.a *= node.groups.alpha;
-            items.push_back({g, node.frame.rect, node.frame.localToScreen, c});
+            UiDrawItem item{g, node.frame.rect, node.frame.localToScreen, c, false, {}};
+            if (node.clip) {
+                item.clipped = true;
+                item.clip = *node.clip;
+            }
+            items.push_back(item);
         }
     });
     return items;

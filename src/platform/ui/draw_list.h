@@ -5,6 +5,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct UiNode {
     const RectTransform* rectTransform;  // null for a plain object
     const UiFrame& frame;
     const GroupState& groups;
+    const Rect* clip;  // screen pixels the object may draw into, or null for no limit
 };
 
 // Visits the shown objects of a root canvas in drawing order: a parent before its children,
@@ -34,6 +36,8 @@ struct UiDrawItem {
     Rect rect;           // in the graphic's own units, origin at its pivot
     Mat4 localToScreen;  // those units to screen pixels (origin bottom-left)
     Color color;         // the same as graphic->DrawColor()
+    bool clipped = false;
+    Rect clip;  // with `clipped`: the screen pixels the graphic may draw into (RectMask2D)
 };
 
 // The live graphics of a root canvas in drawing order, laid out for a screen of this size.

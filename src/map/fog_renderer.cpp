@@ -1,0 +1,131 @@
+#include "map/fog_renderer.h"
+
+#include "map/map_manager.h"
+#include "map/map_scene_data.h"
+#include "map/map_settings.h"
+#include "map/map_tool.h"
+#include "map/map_viewer.h"
+#include "map/map_zone.h"
+#include "platform/engine/engine.h"
+#include "platform/graphics/immediate.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/texture.h"
+
+namespace Zembla {
+namespace {
+
+void QuadVertices(float x0, float y0, float x1, float y1) {
+    using engine::GL;
+    GL::TexCoord2(0, 0);
+    GL::Vertex3(x0, y0, 0);
+    GL::TexCoord2(0, 1);
+    GL::Vertex3(x0, y1, 0);
+    GL::TexCoord2(1, 1);
+    GL::Vertex3(x1, y1, 0);
+    GL::TexCoord2(1, 0);
+    GL::Vertex3(x1, y0, 0);
+}
+
+}  // namespace
+
+void FogRenderer::Awake() {
+    viewer_ = GetComponentInParent<MapViewer>();
+    texture_size_ = {render_texture_size, render_texture_size};
+}
+
+void FogRenderer::Start() {
+    if (!inited_) Init();
+}
+
+void FogRenderer::OnDestroy() {
+    if (render_texture_) render_texture_->Release();
+    render_texture_.reset();
+}
+
+bool FogRenderer::Init() {
+    MapLevelSettings* s = MapLevelSettings::Get();
+    if (!s || !s->map || !s->zone) return false;
+    aspect_ratio_ = static_cast<float>(s->map->width()) / static_cast<float>(s->map->height());
+    texture_size_ = MapTextureSize(render_texture_size, aspect_ratio_);
+    render_texture_ = std::make_shared<engine::RenderTexture>(texture_size_.x, texture_size_.y, 0);
+    render_texture_->name = gameObject().name + " fog";
+    fog_mat_ = std::make_shared<engine::Material>(
+        fog_material ? *fog_material : engine::Material(engine::ShaderKind::SoftHole, "Fog"));
+    bg_mat_ = std::make_shared<engine::Material>(
+        bg_material ? *bg_material : engine::Material(engine::ShaderKind::Unlit, "FogBackground"));
+    fog_mat_->SetColor(fog_color);
+    bg_mat_->SetColor(fog_color);
+    inited_ = true;
+    has_last_ = false;
+    return true;
+}
+
+void FogRenderer::InitAndRender() {
+    if (!inited_ && !Init()) return;
+    RenderFog();
+}
+
+void FogRenderer::RenderFog() {
+    MapLevelSettings* s = MapLevelSettings::Get();
+    MapManager* manager = MapManager::Get();
+    if (!s || !s->IsValid() || !manager || !s->data->fog || !render_texture_) return;
+    const std::shared_ptr<MapSceneData> data = manager->GetMapSceneData();
+    if (!data) return;
+
+    PaintKey key{data.get(),
+                 data->fog_reveal.version(),
+                 data->fog_reveal.size(),
+                 ViewOf(viewer_.get()),
+                 texture_size_,
+                 s->zone->GetSize(),
+                 s->zone->transform().version(),
+                 multi_resolution,
+                 fog_color};
+    if (has_last_ && key == last_ && rendered_) {
+        ++skipped_;
+        return;
+    }
+
+    const float d = s->zone->GetSize().y;
+    const float f = key.view.factor;
+    const engine::Vec2 c = key.view.centre;
+    float k = 1;
+    engine::Vec2 o;
+    if (multi_resolution) {
+        k = f * 0.5f;
+        o = c * (f * 0.25f);
+    }
+
+    using engine::GL;
+    engine::RenderTexture* previous = engine::RenderTexture::active();
+    engine::RenderTexture::SetActive(render_texture_.get());
+    GL::PushMatrix();
+    GL::LoadOrtho();
+    GL::Clear(true, true, fog_color);
+    GL::Color(fog_color);
+    bg_mat_->SetPass(0);
+    GL::Begin(GL::QUADS);
+    QuadVertices(0, 0, 1, 1);
+    GL::End();
+
+    // Every hole of this paint in one batch.
+    fog_mat_->SetPass(0);
+    GL::Begin(GL::QUADS);
+    for (const auto& [point, radius] : data->fog_reveal) {
+        const engine::Vec2 m = MapTool::GetFogMapPos(point);
+        const engine::Vec2 centre = (m * k + engine::Vec2{1, 1}) * 0.5f - o;
+        const float ry = k * radius / d;
+        const float rx = ry / aspect_ratio_;
+        QuadVertices(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
+    }
+    GL::End();
+
+    GL::PopMatrix();
+    engine::RenderTexture::SetActive(previous);
+    rendered_ = true;
+    last_ = key;
+    has_last_ = true;
+    ++paints_;
+}
+
+}  // namespace Zembla

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+
+namespace engine {
+class Canvas;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace Zembla {
+
+class FogRenderer;
+class MapIcon;
+class MapRenderer;
+class UIPanel;
+
+// A rectangular window onto the map: moves and scales the map renderer's picture inside its own
+// rectangle, smooths panning and zooming, converts between screen, window and map positions,
+// finds the icon under the aim and reports clicks. Window coordinates have (0, 0) at the
+// window's centre, in canvas units.
+class MapViewer : public engine::Component {
+public:
+    float move_speed = 2.0f;
+    float zoom_speed = 1.0f;
+    float zoom_speed_scroll = 4.0f;
+    float zoom_speed_touch = 20.0f;
+    float hover_dist = 0.02f;  // normalised map units
+    bool locked = false;       // no panning, zooming or cursor
+    engine::Ref<UIPanel> desc_box;
+    engine::Ref<engine::Text> description;
+    engine::Ref<engine::Image> cursor;
+    std::function<void(engine::Vec2)> onClick, onClickHold;
+    std::function<void(MapIcon&)> onClickIcon;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    float GetPixelScale() const;
+    float GetFactorScale() const;
+    engine::Vec2 MapToRectPos(engine::Vec2 map_pos) const;
+    engine::Vec2 RectToMapPos(engine::Vec2 rect_pos) const;
+    engine::Vec2 ScreenToRectPos(engine::Vec2 screen_pos) const;
+    engine::Vec2 ScreenToMapPos(engine::Vec2 screen_pos) const;
+    engine::Vec2 GetMapAim() const { return RectToMapPos({0, 0}); }
+    bool IsInsideView(engine::Vec2 map_pos, float offset) const;
+    engine::Vec2 WorldToCanvasPos(engine::Vec3 world_pos) const;
+    engine::Vec2 ScreenPosToScreenPercent(engine::Vec2 screen_pos) const;
+    engine::Vec2 GetPixelPos() const;
+
+    void SetMapPosition(engine::Vec2 normalized_pos);
+    void SetMapPosition(engine::Vec3 world_pos);
+    void SetMapAnchorPosition(engine::Vec2 anchor_pos);
+    void SetMapZoom(float val);
+    // Centres on the player icon, else the map centre marker, else the main camera.
+    void UpdateMapPosition();
+    void RefreshMap();
+
+    float GetCurrentZoom() const { return current_zoom_; }
+    float GetTargetZoom() const { return target_zoom_; }
+    engine::Vec2 GetCurrentPos() const { return current_pos_; }
+    engine::Vec2 GetTargetPos() const { return target_pos_; }
+    engine::Vec2 GetPanelSize() const { return panel_size_; }
+    engine::Vec2 GetMapRenderSize() const { return map_render_size_; }
+    MapIcon* GetHoverIcon() const;
+    engine::RectTransform* GetRect() const { return viewer_rect_.get(); }
+    MapRenderer* GetMapRenderer() const { return map_render_.get(); }
+    FogRenderer* GetFogRenderer() const { return fog_render_.get(); }
+
+private:
+    void FindParts();
+    void PanAndZoom(float dt);
+    engine::Vec2 Aim() const;
+    void RefreshHover();
+    engine::Vec2 MouseRectPos() const;
+    engine::Vec2 MapRectScale() const;
+
+    engine::Ref<MapRenderer> map_render_;
+    engine::Ref<FogRenderer> fog_render_;
+    engine::Ref<engine::Canvas> canvas_;
+    engine::Ref<engine::RectTransform> viewer_rect_;
+    engine::Ref<engine::RectTransform> map_rect_;
+    engine::Vec2 panel_size_{1, 1};
+    engine::Vec2 map_render_size_{1, 1};
+    float current_zoom_ = 0, target_zoom_ = 0;
+    engine::Vec2 current_pos_, target_pos_;
+    engine::Vec2 last_pos_;
+    bool can_drag_ = false;
+    engine::Ref<MapIcon> hover_icon_;
+    float update_timer_ = 0;
+};
+
+}  // namespace Zembla

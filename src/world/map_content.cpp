@@ -1,0 +1,148 @@
+#include "world/map_content.h"
+
+#include <array>
+
+#include "map/input_system_wrap.h"
+#include "map/map_capture.h"
+#include "map/map_controls.h"
+#include "map/map_icon.h"
+#include "map/map_manager.h"
+#include "map/map_settings.h"
+#include "map/map_zone.h"
+#include "platform/graphics/quality_settings.h"
+#include "platform/graphics/texture.h"
+#include "world/layers.h"
+#include "world/map_panels.h"
+#include "world/map_pictures.h"
+
+namespace game::world {
+namespace {
+
+struct Place {
+    const char* spot;  // a key spot of the city, or empty for an offset from the dealer
+    const char* id;
+    const char* title;
+    const char* desc;
+    MapSymbol symbol;
+    engine::Color colour;
+    Zembla::MapIconType type;
+};
+
+const engine::Color kRaceColour{0.86f, 0.2f, 0.24f, 1};
+
+const std::array<Place, 9> kPlaces = {{
+    {"Race01", "Race01", "Race 1", "Drift race: one minute, best score wins", MapSymbol::Flag,
+     kRaceColour, Zembla::MapIconType::Default},
+    {"Race02", "Race02", "Race 2", "Drift race: one minute, best score wins", MapSymbol::Flag,
+     kRaceColour, Zembla::MapIconType::Default},
+    {"Race03", "Race03", "Race 3", "Drift race: one minute, best score wins", MapSymbol::Flag,
+     kRaceColour, Zembla::MapIconType::Default},
+    {"Race04", "Race04", "Race 4", "Drift race: one minute, best score wins", MapSymbol::Flag,
+     kRaceColour, Zembla::MapIconType::Default},
+    {"Race05", "Race05", "Race 5", "Drift race: one minute, best score wins", MapSymbol::Flag,
+     kRaceColour, Zembla::MapIconType::Default},
+    {"Race06", "Race06", "Race 6", "Drift race: one minute, best score wins", MapSymbol::Flag,
+     kRaceColour, Zembla::MapIconType::Default},
+    {"PizzaShop",
+     "PizzaShop",
+     "Pizza Shop",
+     "Deliveries against the clock",
+     MapSymbol::Pizza,
+     {0.95f, 0.55f, 0.1f, 1},
+     Zembla::MapIconType::Important},
+    {"DealerParking",
+     "Dealer",
+     "Dealer",
+     "Cars",
+     MapSymbol::Dollar,
+     {0.15f, 0.62f, 0.3f, 1},
+     Zembla::MapIconType::Important},
+    // The garage has no key spot yet: it stands in beside the dealer until its zone exists.
+    {"",
+     "Garage",
+     "Garage",
+     "Upgrades",
+     MapSymbol::Wrench,
+     {0.2f, 0.45f, 0.85f, 1},
+     Zembla::MapIconType::Important},
+}};
+
+engine::Vec3 SpotPosition(const char* spot) {
+    for (const OpenSpot& s : KeySpots())
+        if (s.name == spot) return s.position;
+    for (const OpenSpot& s : KeySpots())
+        if (s.name == "DealerParking") return s.position + engine::Vec3{0, 0, 40};
+    return {};
+}
+
+std::shared_ptr<engine::Texture>& PlayerPicture() {
+    static std::shared_ptr<engine::Texture> picture = MakePlayerArrowPicture();
+    return picture;
+}
+
+}  // namespace
+
+Zembla::MapIcon& AddMapIcon(engine::Transform& parent, const std::string& id,
+                            std::shared_ptr<engine::Texture> picture, const std::string& title,
+                            const std::string& desc, Zembla::MapIconType type) {
+    Zembla::MapIcon& icon =
+        Zembla::MapIcon::Create(parent.gameObject().engine(), id, std::move(picture), parent, type);
+    icon.title = title;
+    icon.desc = desc;
+    return icon;
+}
+
+Zembla::MapIcon& CreatePlayerMapIcon(engine::GameObject& car) {
+    // Only the player's icons go: deleting every icon would take the races' and shops' markers
+    // (and whatever object they ride on) with it.
+    for (Zembla::MapIcon* icon : Zembla::MapIcon::GetAll())
+        if (icon->type == Zembla::MapIconType::Player) car.engine().Destroy(&icon->gameObject());
+    Zembla::MapIcon& icon = Zembla::MapIcon::Create(car.engine(), car.name, PlayerPicture(),
+                                                    car.transform(), Zembla::MapIconType::Player);
+    icon.autorotate = true;  // the arrow shows which way the car points
+    icon.priority = 100;
+    return icon;
+}
+
+void BuildMapContent(engine::Engine& e, const CityLayout& /*layout*/) {
+    const MapViewSizes sizes = MapViewSizesFor(engine::QualitySettings::GetQualityLevel(e));
+
+    auto& zoneObject = e.CreateObject("MapZone");
+    auto& zone = zoneObject.AddComponent<Zembla::MapZone>();
+    auto& settingsObject = e.CreateObject("MapLevelSettings");
+    auto& settings = settingsObject.AddComponent<Zembla::MapLevelSettings>();
+    settings.zone = zone;
+    settings.data = std::make_shared<Zembla::MapSettingsData>();
+
+    auto& captureObject = e.CreateObject("MapCapture");
+    auto& capture = captureObject.AddComponent<Zembla::MapCapture>();
+    capture.mode = Zembla::MapCaptureMode::Runtime;
+    capture.save_mode = Zembla::MapSaveMode::RenderTexture;
+    capture.zone = zone;
+    capture.file_size = sizes.capture_rows;
+    // The picture shows the streets, not the car that happened to stand there at the start.
+    capture.culling_mask = ~(1u << layers::kVehicles);
+
+    // The controls come before the manager and the views, so each frame's input is gathered
+    // before anything reads it.
+    auto& controlsObject = e.CreateObject("MapControls");
+    controlsObject.AddComponent<Zembla::MapControls>();
+    controlsObject.AddComponent<Zembla::InputSystemWrap>();
+
+    auto& managerObject = e.CreateObject("MapManager");
+    auto& manager = managerObject.AddComponent<Zembla::MapManager>();
+    manager.map_ui = MakeMapUiTemplate(sizes);
+    manager.event_system = MakeEventSystemTemplate();
+
+    BuildMinimap(e, sizes);
+
+    auto& markers = e.CreateObject("MapMarkers");
+    for (const Place& p : kPlaces) {
+        auto& marker = e.CreateObject(std::string("MapMarker-") + p.id, &markers);
+        marker.transform().SetPosition(SpotPosition(p.spot));
+        AddMapIcon(marker.transform(), p.id, MakeBadgePicture(p.symbol, p.colour), p.title, p.desc,
+                   p.type);
+    }
+}
+
+}  // namespace game::world
