@@ -135,6 +135,7 @@ void MapRenderer::RenderMap() {
     if (multi_resolution && rect_child_ && viewer_) {
         const engine::Vec2 S = viewer_->GetMapRenderSize();
         rect_child_->SetAnchoredPosition({view.centre.x * S.x * 0.5f, view.centre.y * S.y * 0.5f});
+        if (rect_) rect_child_->sizeDelta = rect_->sizeDelta + engine::Vec2{2, 2};
         // The target spans twice the map's width and height at factor 1, on both axes alike, so
         // a picture that is not square keeps its proportions.
         const float k = 2 / view.factor;

@@ -217,8 +217,20 @@ engine::Vec2 MapViewer::Aim() const {
     return GetMapAim();
 }
 
+void MapViewer::FollowTextureSize() {
+    if (!map_render_) return;
+    const auto s = map_render_->GetTextureSize();
+    const engine::Vec2 size{static_cast<float>(s.x), static_cast<float>(s.y)};
+    if (size == map_render_size_) return;
+    // The renderer's first paint can change its size (a picture that is not square); a view that
+    // kept the square size would show the picture squashed until it is refreshed again.
+    map_render_size_ = size;
+    if (map_rect_) map_rect_->sizeDelta = size;
+}
+
 void MapViewer::Update() {
     const float dt = engine().time().deltaTime;
+    FollowTextureSize();
     MapControls* controls = MapControls::Get();
     if (!locked) PanAndZoom(dt);
     if (cursor) cursor->SetEnabled(!locked && !(controls && controls->IsUseMouse()));

@@ -75,6 +75,7 @@ public:
 
 private:
     void FindParts();
+    void FollowTextureSize();
     void PanAndZoom(float dt);
     engine::Vec2 Aim() const;
     void RefreshHover();

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "map/map_icon.h"
+#include "map/map_manager.h"
+#include "map/map_renderer.h"
+#include "map/map_runtime.h"
+#include "map/map_ui.h"
+#include "map/map_viewer.h"
+#include "platform/engine/log.h"
+#include "platform/graphics/texture.h"
+#include "platform/host/headless_host.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/window.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
+#include "world/city_layout.h"
+#include "world/game_scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fog colour of the city's map views.
+bool FogColoured(engine::Color c) {
+    return std::fabs(c.r - 0.07f) < 0.04f && std::fabs(c.g - 0.08f) < 0.04f &&
+           std::fabs(c.b - 0.11f) < 0.04f;
+}
+
+fs::path ShotDir() {
+    const char* dir = std::getenv("SIDESLIP_SHOTS");
+    return dir ? fs::path(dir) : fs::path(::testing::TempDir());
+}
+
+// The share of fog-coloured pixels in a screen box.
+float FogShare(const engine::Texture& frame, engine::Rect box) {
+    int fog = 0, all = 0;
+    for (int y = static_cast<int>(box.yMin()) + 2; y < static_cast<int>(box.yMax()) - 2; y += 2)
+        for (int x = static_cast<int>(box.xMin()) + 2; x < static_cast<int>(box.xMax()) - 2;
+             x += 2) {
+            fog += FogColoured(frame.GetPixel(x, y));
+            ++all;
+        }
+    return all ? static_cast<float>(fog) / all : 0.0f;
+}
+
+}  // namespace
+
+// The city with its map through the real renderer offscreen: the minimap shows the ground
+// around the car where the fog has lifted and fog further out; the full map opens with M over
+// the whole screen, fog-covered where the car has not been, with the dealer's icon above it.
+TEST(MapClient, MinimapAndFullMapOnScreen) {
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    wo.vsync = false;
+    wo.width = 960;
+    wo.height = 540;
+    auto window = engine::Window::Create(wo);
+    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    engine::SetLogEcho(false);
+    Zembla::ResetMapStatics();
+    {
+        engine::HostOptions ho;
+        ho.inMemoryPreferences = true;
+        ho.screenSize = {960, 540};
+        engine::HeadlessHost host(ho);
+        engine::Engine& e = host.engine();
+        // The renderer is there from the start, as in the game, so the one capture of the city
+        // from above is a real picture.
+        engine::Renderer* renderer = engine::Renderer::Install(e, *window);
+        ASSERT_NE(renderer, nullptr);
+        game::world::RegisterGameScenes(e);
+        e.scenes().LoadScene(game::world::kCityScene);
+        host.Step(2);
+
+        Zembla::MapManager* manager = Zembla::MapManager::Get();
+        ASSERT_NE(manager, nullptr);
+        vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        ASSERT_NE(car, nullptr);
+        // Lift the fog around the spawn and along the avenue west of it, as a drive would.
+        const engine::Vec3 start = car->transform().position();
+        for (float dx = -30; dx <= 120; dx += 5)
+            for (float dz = -30; dz <= 30; dz += 5)
+                manager->RevealAt(start - engine::Vec3{dx, 0, dz}, 10);
+        host.RunFor(0.5);
+
+        auto frame = renderer->ReadPixels();
+        ASSERT_TRUE(frame);
+        engine::render::WritePng(*frame, ShotDir() / "map_minimap.png");
+        auto* minimap = Zembla::Minimap::Get();
+        ASSERT_NE(minimap, nullptr);
+        const engine::Rect mini =
+            minimap->GetComponent<engine::RectTransform>()->ScreenRect({960, 540});
+        ASSERT_GT(mini.width, 50);
+        // The middle of the minimap is the car's surroundings, revealed; its corners are fog.
+        const engine::Vec2 c = mini.center();
+        const float half = mini.width * 0.12f;
+        EXPECT_LT(FogShare(*frame, engine::Rect{c.x - half, c.y - half, 2 * half, 2 * half}), 0.2f);
+        const float corner = mini.width * 0.15f;
+        EXPECT_GT(FogShare(*frame, engine::Rect{mini.xMax() - 8 - corner, mini.yMax() - 8 - corner,
+                                                corner, corner}),
+                  0.8f);
+
+        host.input().TapKey(engine::Key::M, host.nextFrame());
+        host.RunFor(0.6);
+        auto* map = Zembla::MapUI::Get();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->IsFullyVisible());
+        frame = renderer->ReadPixels();
+        engine::render::WritePng(*frame, ShotDir() / "map_full.png");
+        // Most of the full map is still fog; the window's middle (the car) is not.
+        EXPECT_GT(FogShare(*frame, engine::Rect{100, 100, 760, 300}), 0.5f);
+        EXPECT_FALSE(FogColoured(frame->GetPixel(480, 270 - 40)));
+
+        host.input().TapKey(engine::Key::M, host.nextFrame());
+        host.RunFor(0.5);
+        EXPECT_FALSE(map->gameObject().activeSelf()) << "M closes the full map again";
+    }
+    Zembla::ResetMapStatics();
+    engine::SetLogEcho(true);
+}
