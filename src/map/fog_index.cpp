@@ -28,6 +28,21 @@ bool IsRevealedLinear(const MapSceneData& data, engine::Vec3 world_pos) {
     return false;
 }
 
+std::vector<FogCircle> FogCirclesOf(const MapSceneData& data) {
+    std::vector<FogCircle> out;
+    out.reserve(data.fog_reveal.size());
+    for (const auto& [point, radius] : data.fog_reveal)
+        out.push_back({MapTool::GetFogWorldPos(point), radius});
+    return out;
+}
+
+bool IsRevealedLinear(const std::vector<FogCircle>& circles, engine::Vec3 world_pos) {
+    const engine::Vec3 flat{world_pos.x, 0, world_pos.z};
+    for (const FogCircle& c : circles)
+        if (Covers(c.centre, c.radius, flat)) return true;
+    return false;
+}
+
 FogIndex::Frame FogIndex::CurrentFrame() {
     Frame f;
     MapLevelSettings* s = MapLevelSettings::Get();

@@ -16,6 +16,15 @@ class MapSceneData;
 // height 0, a hit when its distance to the circle's world centre is less than the radius.
 bool IsRevealedLinear(const MapSceneData& data, engine::Vec3 world_pos);
 
+// The stored circles with their world centres worked out once (the same arithmetic as above),
+// and the same linear scan over them: for checking and timing many points against one set.
+struct FogCircle {
+    engine::Vec3 centre;
+    float radius;
+};
+std::vector<FogCircle> FogCirclesOf(const MapSceneData& data);
+bool IsRevealedLinear(const std::vector<FogCircle>& circles, engine::Vec3 world_pos);
+
 // The same answers as IsRevealedLinear, found through a uniform grid over the world: each
 // circle is listed in the cells its reach touches, so a test looks only at the circles of the
 // point's own cell and runs the very same comparison on them. The grid follows the scene data

@@ -65,6 +65,14 @@ void FogRenderer::InitAndRender() {
     RenderFog();
 }
 
+engine::Rect FogRenderer::FogQuad(engine::Vec2 m, float radius, float k, engine::Vec2 o,
+                                  float depth, float aspect_ratio) {
+    const engine::Vec2 centre = (m * k + engine::Vec2{1, 1}) * 0.5f - o;
+    const float ry = k * radius / depth;
+    const float rx = ry / aspect_ratio;
+    return engine::Rect::MinMax(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
+}
+
 void FogRenderer::RenderFog() {
     MapLevelSettings* s = MapLevelSettings::Get();
     MapManager* manager = MapManager::Get();
@@ -112,11 +120,9 @@ void FogRenderer::RenderFog() {
     fog_mat_->SetPass(0);
     GL::Begin(GL::QUADS);
     for (const auto& [point, radius] : data->fog_reveal) {
-        const engine::Vec2 m = MapTool::GetFogMapPos(point);
-        const engine::Vec2 centre = (m * k + engine::Vec2{1, 1}) * 0.5f - o;
-        const float ry = k * radius / d;
-        const float rx = ry / aspect_ratio_;
-        QuadVertices(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
+        const engine::Rect q =
+            FogQuad(MapTool::GetFogMapPos(point), radius, k, o, d, aspect_ratio_);
+        QuadVertices(q.xMin(), q.yMin(), q.xMax(), q.yMax());
     }
     GL::End();
 

@@ -7,6 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/ui/rect.h"
 
 namespace engine {
 class Material;
@@ -35,6 +36,11 @@ public:
 
     void InitAndRender();
     void RenderFog();
+    // The quad of one circle in the fog texture's 0..1 space: a circle at map position `m` of
+    // `radius` world units, in a zone `depth` deep, with the view's magnification `k` and shift
+    // `o` (1 and (0, 0) without multi-resolution).
+    static engine::Rect FogQuad(engine::Vec2 m, float radius, float k, engine::Vec2 o, float depth,
+                                float aspect_ratio);
     std::shared_ptr<engine::RenderTexture> GetTexture() const { return render_texture_; }
     TextureSize GetTextureSize() const { return texture_size_; }
     bool IsRendered() const { return rendered_; }

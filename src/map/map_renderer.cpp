@@ -191,7 +191,7 @@ void MapRenderer::DrawIcons(bool over_fog, TextureSize size, ViewState view) {
         if (!icon || icon->IsDestroyed() || !icon->icon || icon->IsImportant() != over_fog)
             continue;
         const engine::Vec2 p = icon->GetMapPos();
-        const engine::Vec2 centre{(m * p.x + 1) * 0.5f * W, (1 - (m * p.y + 1) * 0.5f) * H};
+        const engine::Vec2 centre = IconCentre(p, m, W, H);
         float edge = base * icon->scale;
         if (icon->autoscale) edge *= z;
         const engine::Vec2 pos = centre - offset;

@@ -51,6 +51,11 @@ public:
 
     // The map picture's rectangle in the target's pixels (top-left origin) for a view.
     static engine::Rect MapRect(TextureSize target, bool multi, ViewState view);
+    // Where an icon at map position `p` is centred in a W × H target, in pixels from the top left,
+    // with the multi-resolution magnification `m` (1 without).
+    static engine::Vec2 IconCentre(engine::Vec2 p, float m, float W, float H) {
+        return {(m * p.x + 1) * 0.5f * W, (1 - (m * p.y + 1) * 0.5f) * H};
+    }
     // The size factor of autoscaled icons at a zoom: from max(zoom_max / 2, 2) at zoom 0 down to
     // 1 at zoom 1.
     static float ZoomShrink(float zoom_max, float zoom);
