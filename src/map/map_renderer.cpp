@@ -132,8 +132,8 @@ void MapRenderer::RenderMap() {
     const ViewState view = ViewOf(viewer_.get());
     const float W = static_cast<float>(texture_size_.x), H = static_cast<float>(texture_size_.y);
     const engine::Rect map_rect = MapRect(texture_size_, multi_resolution, view);
-    if (multi_resolution && rect_child_ && viewer_) {
-        const engine::Vec2 S = viewer_->GetMapRenderSize();
+    if (multi_resolution && rect_child_) {
+        const engine::Vec2 S = viewer_ ? viewer_->GetMapRenderSize() : engine::Vec2{W, H};
         rect_child_->SetAnchoredPosition({view.centre.x * S.x * 0.5f, view.centre.y * S.y * 0.5f});
         if (rect_) rect_child_->sizeDelta = rect_->sizeDelta + engine::Vec2{2, 2};
         // The target spans twice the map's width and height at factor 1, on both axes alike, so

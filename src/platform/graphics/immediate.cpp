@@ -23,6 +23,7 @@ struct ImmediateState {
     std::vector<ImmediateVertex> vertices;
     bool warnedPop = false, warnedBegin = false;
     uint64_t drawCalls = 0;
+    bool gotVertex = false;  // a vertex came since Begin, even if the null device dropped it
 };
 
 ImmediateState& State() {
@@ -103,6 +104,7 @@ void GL::Begin(PrimitiveKind mode) {
         s.warnedBegin = true;
     }
     s.inBegin = true;
+    s.gotVertex = false;
     s.mode = mode;
     s.vertices.clear();
 }
@@ -116,7 +118,9 @@ void GL::TexCoord2(float u, float v) {
 
 void GL::Vertex3(float x, float y, float z) {
     auto& s = State();
-    if (!s.inBegin || GraphicsDevice::Current().IsNull()) return;
+    if (!s.inBegin) return;
+    s.gotVertex = true;
+    if (GraphicsDevice::Current().IsNull()) return;
     s.vertices.push_back({{x, y, z}, s.uv, s.color});
 }
 
@@ -124,6 +128,8 @@ void GL::End() {
     auto& s = State();
     if (!s.inBegin) return;
     s.inBegin = false;
+    if (s.gotVertex) ++s.drawCalls;
+    s.gotVertex = false;
     if (s.vertices.empty()) return;
     ImmediateDraw draw;
     draw.target = RenderTexture::active();
@@ -132,7 +138,6 @@ void GL::End() {
     draw.primitive = s.mode;
     draw.vertices = s.vertices.data();
     draw.vertexCount = s.vertices.size();
-    ++s.drawCalls;
     GraphicsDevice::Current().Draw(draw);
     s.vertices.clear();
 }
