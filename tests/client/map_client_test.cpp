@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "map/fog_renderer.h"
 #include "map/map_icon.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
 #include "map/map_runtime.h"
+#include "map/map_settings.h"
+#include "map/map_zone.h"
+#include "platform/graphics/immediate.h"
+#include "platform/graphics/material.h"
+#include "platform/ui/image.h"
 #include "map/map_ui.h"
 #include "map/map_viewer.h"
 #include "platform/engine/log.h"
@@ -120,6 +126,82 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
         host.input().TapKey(engine::Key::M, host.nextFrame());
         host.RunFor(0.5);
         EXPECT_FALSE(map->gameObject().activeSelf()) << "M closes the full map again";
+    }
+    Zembla::ResetMapStatics();
+    engine::SetLogEcho(true);
+}
+
+// The map and fog painted by the real renderer into their targets: revealed ground shows the map
+// picture, the rest is fog-coloured, an important icon is drawn above the fog and a default one
+// stays hidden under it.
+TEST(MapClient, FogAndIconLayersInTheMapTexture) {
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    wo.width = 64;
+    wo.height = 64;
+    auto window = engine::Window::Create(wo);
+    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    engine::SetLogEcho(false);
+    Zembla::ResetMapStatics();
+    {
+        engine::HostOptions ho;
+        ho.inMemoryPreferences = true;
+        engine::HeadlessHost host(ho);
+        engine::Engine& e = host.engine();
+        ASSERT_NE(engine::Renderer::Install(e, *window), nullptr);
+        const engine::Color green{0.2f, 0.7f, 0.3f, 1}, fog{0, 0, 0.5f, 1};
+        {
+            engine::Engine::AwakeBatch batch(e);
+            auto& zoneObject = e.CreateObject("MapZone");
+            zoneObject.transform().SetLocalScale({1000, 1, 1000});
+            auto& zone = zoneObject.AddComponent<Zembla::MapZone>();
+            auto& s = e.CreateObject("MapLevelSettings").AddComponent<Zembla::MapLevelSettings>();
+            s.zone = zone;
+            s.data = std::make_shared<Zembla::MapSettingsData>();
+            s.map = std::make_shared<engine::Texture>(16, 16);
+            s.map->Fill(green);
+            e.CreateObject("MapManager").AddComponent<Zembla::MapManager>();
+            auto& o = engine::CreateUIObject(e, "MapRender", nullptr);
+            o.AddComponent<engine::RawImage>();
+            auto& fr = o.AddComponent<Zembla::FogRenderer>();
+            fr.render_texture_size = 200;
+            fr.fog_color = fog;
+            fr.bg_material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+            fr.fog_material = std::make_shared<engine::Material>(engine::ShaderKind::SoftHole);
+            auto& mr = o.AddComponent<Zembla::MapRenderer>();
+            mr.render_texture_size = 200;
+            mr.multi_resolution = false;
+        }
+        auto picture = [](engine::Color c) {
+            auto t = std::make_shared<engine::Texture>(8, 8);
+            t->Fill(c);
+            return t;
+        };
+        // Icons in the fogged north-east: a default one and an important one.
+        Zembla::MapIcon::Create(e, "shop", picture({1, 0, 0, 1}), engine::Vec3{250, 0, 250},
+                                Zembla::MapIconType::Default);
+        Zembla::MapIcon::Create(e, "dealer", picture({1, 1, 0, 1}), engine::Vec3{-250, 0, 250},
+                                Zembla::MapIconType::Important);
+        Zembla::MapManager::Get()->RevealAt({0, 0, 0}, 100);
+        host.Step(2);
+        auto* map = e.FindObjectOfType<Zembla::MapRenderer>();
+        ASSERT_TRUE(map && map->IsRendered());
+        auto pixels = engine::Graphics::ReadPixels(*map->GetTexture());
+        ASSERT_EQ(pixels->width(), 200);
+        // Texture rows run from the bottom: (100, 100) is the zone's centre, y grows north.
+        auto near = [](engine::Color a, engine::Color b) {
+            return std::fabs(a.r - b.r) < 0.06f && std::fabs(a.g - b.g) < 0.06f &&
+                   std::fabs(a.b - b.b) < 0.06f;
+        };
+        EXPECT_TRUE(near(pixels->GetPixel(100, 100), green)) << "the revealed circle shows the map";
+        EXPECT_TRUE(near(pixels->GetPixel(20, 20), fog)) << "unrevealed ground is fog";
+        EXPECT_TRUE(near(pixels->GetPixel(150, 150), fog)) << "the default icon stays under the fog";
+        EXPECT_TRUE(near(pixels->GetPixel(50, 150), {1, 1, 0, 1})) << "the important one is above";
+        // A soft edge: three quarters of the way out (the hole spans 20 pixels either way) the
+        // map shows through part of the fog.
+        const engine::Color rim = pixels->GetPixel(100 + 15, 100);
+        EXPECT_GT(rim.g, fog.g + 0.1f);
+        EXPECT_LT(rim.g, green.g - 0.1f);
     }
     Zembla::ResetMapStatics();
     engine::SetLogEcho(true);
