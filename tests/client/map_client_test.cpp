@@ -10,18 +10,18 @@
 #include "map/map_renderer.h"
 #include "map/map_runtime.h"
 #include "map/map_settings.h"
-#include "map/map_zone.h"
-#include "platform/graphics/immediate.h"
-#include "platform/graphics/material.h"
-#include "platform/ui/image.h"
 #include "map/map_ui.h"
 #include "map/map_viewer.h"
+#include "map/map_zone.h"
 #include "platform/engine/log.h"
+#include "platform/graphics/immediate.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/texture.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/window.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
@@ -195,7 +195,8 @@ TEST(MapClient, FogAndIconLayersInTheMapTexture) {
         };
         EXPECT_TRUE(near(pixels->GetPixel(100, 100), green)) << "the revealed circle shows the map";
         EXPECT_TRUE(near(pixels->GetPixel(20, 20), fog)) << "unrevealed ground is fog";
-        EXPECT_TRUE(near(pixels->GetPixel(150, 150), fog)) << "the default icon stays under the fog";
+        EXPECT_TRUE(near(pixels->GetPixel(150, 150), fog))
+            << "the default icon stays under the fog";
         EXPECT_TRUE(near(pixels->GetPixel(50, 150), {1, 1, 0, 1})) << "the important one is above";
         // A soft edge: three quarters of the way out (the hole spans 20 pixels either way) the
         // map shows through part of the fog.

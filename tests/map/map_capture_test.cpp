@@ -1,6 +1,7 @@
+#include "map/map_capture.h"
+
 #include <gtest/gtest.h>
 
-#include "map/map_capture.h"
 #include "map_scene_fixture.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/mesh.h"
