@@ -8,7 +8,9 @@
 #include "map/map_icon.h"
 #include "map/map_manager.h"
 #include "map/map_settings.h"
+#include "map/map_ui.h"
 #include "map/map_zone.h"
+#include "platform/graphics/camera.h"
 #include "platform/graphics/quality_settings.h"
 #include "platform/graphics/texture.h"
 #include "world/layers.h"
@@ -75,6 +77,28 @@ engine::Vec3 SpotPosition(const char* spot) {
     return {};
 }
 
+// While the full map covers the whole screen, the main camera rests: nothing it draws would be
+// seen, and drawing the city under the map would halve the frame rate of a small machine.
+class FullMapRestsTheCamera : public engine::Component {
+public:
+    void LateUpdate() override {
+        Zembla::MapUI* map = Zembla::MapUI::Get();
+        const bool covered = map && map->IsFullyVisible();
+        if (covered && !rested_) {
+            if (engine::Camera* cam = engine::Camera::main()) {
+                cam->SetEnabled(false);
+                rested_ = cam;
+            }
+        } else if (!covered && rested_) {
+            rested_->SetEnabled(true);
+            rested_.reset();
+        }
+    }
+
+private:
+    engine::Ref<engine::Camera> rested_;
+};
+
 std::shared_ptr<engine::Texture>& PlayerPicture() {
     static std::shared_ptr<engine::Texture> picture = MakePlayerArrowPicture();
     return picture;
@@ -133,6 +157,7 @@ void BuildMapContent(engine::Engine& e, const CityLayout& /*layout*/) {
     auto& manager = managerObject.AddComponent<Zembla::MapManager>();
     manager.map_ui = MakeMapUiTemplate(sizes);
     manager.event_system = MakeEventSystemTemplate();
+    managerObject.AddComponent<FullMapRestsTheCamera>();
 
     BuildMinimap(e, sizes);
 

@@ -62,9 +62,9 @@ Zembla::MapViewer& BuildView(engine::Engine& e, engine::GameObject& parent, int3
 }  // namespace
 
 MapViewSizes MapViewSizesFor(int quality_level) {
-    if (quality_level <= 1) return {1024, 512, 256, 128, 1024};
-    if (quality_level <= 3) return {1536, 768, 384, 192, 1536};
-    return {2048, 1024, 512, 256, 2048};
+    if (quality_level <= 1) return {768, 384, 256, 128, 1024};
+    if (quality_level <= 3) return {1024, 512, 384, 192, 1536};
+    return {1536, 768, 512, 256, 2048};
 }
 
 engine::Template MakeEventSystemTemplate() {
@@ -82,7 +82,8 @@ engine::Template MakeMapUiTemplate(const MapViewSizes& sizes) {
 
                 auto& backdrop = engine::CreateUIObject(e, "Backdrop", &root);
                 Rect(backdrop).StretchToParent();
-                backdrop.AddComponent<engine::Image>().color = {0.02f, 0.02f, 0.03f, 0.92f};
+                // Opaque: while the map covers the screen the world behind it is not drawn.
+                backdrop.AddComponent<engine::Image>().color = {0.02f, 0.02f, 0.03f, 1};
 
                 auto& frame = engine::CreateUIObject(e, "MapFrame", &root);
                 auto& frt = Rect(frame);
