@@ -44,10 +44,12 @@ engine::Window* MapWindow() {
     return window.get();
 }
 
-void RunCity(benchmark::State& state, Views views) {
+// The city scene at quality 5 with the renderer in place from the start (so the one capture of
+// the city from above is real), or null without an offscreen context.
+std::unique_ptr<engine::HeadlessHost> StartCity(benchmark::State& state) {
     if (!MapWindow()) {
         state.SkipWithError("no offscreen OpenGL context");
-        return;
+        return nullptr;
     }
     engine::SetLogEcho(false);
     Zembla::ResetMapStatics();
@@ -56,10 +58,25 @@ void RunCity(benchmark::State& state, Views views) {
     auto host = std::make_unique<engine::HeadlessHost>(ho);
     engine::Engine& e = host->engine();
     engine::QualitySettings::SetQualityLevel(e, 5);
-    engine::Renderer* renderer = engine::Renderer::Install(e, *MapWindow());
+    engine::Renderer::Install(e, *MapWindow());
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host->Step(2);
+    return host;
+}
+
+void StopCity(std::unique_ptr<engine::HeadlessHost> host) {
+    host->engine().SetInputSource(nullptr);
+    host.reset();
+    Zembla::ResetMapStatics();
+    engine::SetLogEcho(true);
+}
+
+void RunCity(benchmark::State& state, Views views) {
+    auto host = StartCity(state);
+    if (!host) return;
+    engine::Engine& e = host->engine();
+    engine::Renderer* renderer = e.Module<engine::Renderer>();
     vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
     const engine::Vec3 start = car->transform().position();
     const engine::Vec3 lane{start.x - 20, start.y, 91};
@@ -95,10 +112,7 @@ void RunCity(benchmark::State& state, Views views) {
     }
     state.counters["map_paints"] = static_cast<double>(paints);
     state.counters["map_skipped"] = static_cast<double>(skipped);
-    e.SetInputSource(nullptr);
-    host.reset();
-    Zembla::ResetMapStatics();
-    engine::SetLogEcho(true);
+    StopCity(std::move(host));
 }
 
 void BM_CityNoMapViews(benchmark::State& state) {
@@ -114,21 +128,9 @@ void BM_CityWithFullMap(benchmark::State& state) {
 // One repaint of a view's fog and map targets in the city, the car moved a little each time so
 // that the repaint is never skipped; the read-back of one pixel waits for the GPU.
 void RunRepaint(benchmark::State& state, bool full) {
-    if (!MapWindow()) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
-    engine::SetLogEcho(false);
-    Zembla::ResetMapStatics();
-    engine::HostOptions ho;
-    ho.inMemoryPreferences = true;
-    auto host = std::make_unique<engine::HeadlessHost>(ho);
+    auto host = StartCity(state);
+    if (!host) return;
     engine::Engine& e = host->engine();
-    engine::QualitySettings::SetQualityLevel(e, 5);
-    engine::Renderer::Install(e, *MapWindow());
-    game::world::RegisterGameScenes(e);
-    e.scenes().LoadScene(game::world::kCityScene);
-    host->Step(2);
     if (full) Zembla::MapManager::Get()->OpenMap();
     host->Step(30);
     Zembla::MapViewer* viewer =
@@ -148,9 +150,7 @@ void RunRepaint(benchmark::State& state, bool full) {
     }
     state.counters["target_w"] = map->GetTextureSize().x;
     state.counters["target_h"] = map->GetTextureSize().y;
-    host.reset();
-    Zembla::ResetMapStatics();
-    engine::SetLogEcho(true);
+    StopCity(std::move(host));
 }
 
 void BM_MinimapRepaint(benchmark::State& state) {

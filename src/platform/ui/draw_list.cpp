@@ -35,23 +35,6 @@ GroupState ApplyGroups(const GameObject& object, const GroupState& above) {
             above.blocksRaycasts && own.blocksRaycasts};
 }
 
-// The screen box of a frame's rectangle (the bounds of its four corners).
-Rect ScreenBox(const UiFrame& frame) {
-    const Rect& r = frame.rect;
-    const Vec3 c[4] = {frame.localToScreen.MultiplyPoint({r.xMin(), r.yMin(), 0}),
-                       frame.localToScreen.MultiplyPoint({r.xMin(), r.yMax(), 0}),
-                       frame.localToScreen.MultiplyPoint({r.xMax(), r.yMax(), 0}),
-                       frame.localToScreen.MultiplyPoint({r.xMax(), r.yMin(), 0})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec3& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -78,7 +61,7 @@ void Walk(GameObject& object, const UiFrame* parentFrame, const UiFrame& rootFra
     Rect ownClip;
     const Rect* clip = clipAbove;
     if (masks) {
-        ownClip = clipAbove ? Intersect(*clipAbove, ScreenBox(frame)) : ScreenBox(frame);
+        ownClip = clipAbove ? Intersect(*clipAbove, frame.ScreenBounds()) : frame.ScreenBounds();
         clip = &ownClip;
     }
     for (GameObject* child : object.children())

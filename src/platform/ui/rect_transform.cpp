@@ -70,6 +70,10 @@ Rect Bounds(const std::array<Vec2, 4>& c) {
 
 }  // namespace
 
+Rect UiFrame::ScreenBounds() const {
+    return Bounds(Corners(rect, localToScreen));
+}
+
 UiFrame UiFrame::OfRootCanvas(const Canvas& canvas, Vec2 screen) {
     const float scale = canvas.ScaleFactorFor(screen);
     const Vec2 size = canvas.CanvasSizeFor(screen);

@@ -93,6 +93,8 @@ struct UiFrame {
     static UiFrame OfRootCanvas(const Canvas& canvas, Vec2 screenSize);
     // The frame of a child object (with its RectTransform, or null for a plain object).
     UiFrame Child(const GameObject& child, const RectTransform* childRect) const;
+    // The axis-aligned screen box of the rectangle's corners.
+    Rect ScreenBounds() const;
     // A screen point in this frame's own units, or none when the frame is scaled flat.
     std::optional<Vec2> ToLocal(Vec2 screenPoint) const;
     bool Contains(Vec2 screenPoint) const;
