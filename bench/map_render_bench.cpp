@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/preference_keys.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
 #include "map/map_runtime.h"
@@ -60,6 +61,8 @@ std::unique_ptr<engine::HeadlessHost> StartCity(benchmark::State& state) {
     engine::QualitySettings::SetQualityLevel(e, 5);
     engine::Renderer::Install(e, *MapWindow());
     game::world::RegisterGameScenes(e);
+    // A returning player: the first-run tutorial would hold the car.
+    e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
     e.scenes().LoadScene(game::world::kCityScene);
     host->Step(2);
     return host;

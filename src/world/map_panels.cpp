@@ -131,7 +131,7 @@ engine::GameObject& BuildMinimap(engine::Engine& e, const MapViewSizes& sizes) {
     canvasObject.AddComponent<engine::Canvas>().sortingOrder = 5;
 
     auto& panel = engine::CreateUIObject(e, "Minimap", &canvasObject);
-    Place(panel, {0, 1}, {340, 340}, {24, -24});
+    Place(panel, {1, 1}, {340, 340}, {-24, -24});
     panel.AddComponent<engine::Image>().color = {1, 1, 1, 0.9f};  // the rim, and the tap area
     panel.AddComponent<engine::CanvasGroup>();
     auto& inner = engine::CreateUIObject(e, "MinimapWindow", &panel);

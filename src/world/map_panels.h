@@ -21,7 +21,7 @@ MapViewSizes MapViewSizesFor(int quality_level);
 engine::Template MakeMapUiTemplate(const MapViewSizes& sizes);
 // A template for the UI event dispatcher.
 engine::Template MakeEventSystemTemplate();
-// The minimap in the upper-left corner of the driving screen: a window onto the map, centred on
+// The minimap in the upper-right corner of the driving screen: a window onto the map, centred on
 // the player; a click or tap opens the full map.
 engine::GameObject& BuildMinimap(engine::Engine& engine, const MapViewSizes& sizes);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/preference_keys.h"
 #include "map/fog_renderer.h"
 #include "map/map_icon.h"
 #include "map/map_manager.h"
@@ -81,6 +82,10 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
         engine::Renderer* renderer = engine::Renderer::Install(e, *window);
         ASSERT_NE(renderer, nullptr);
         game::world::RegisterGameScenes(e);
+        // A returning player: the first-run tutorial would hold the car.
+        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
+        // A returning player: the first-run tutorial would hold the car.
+        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
         e.scenes().LoadScene(game::world::kCityScene);
         host.Step(2);
 

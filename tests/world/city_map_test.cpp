@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/preference_keys.h"
 #include "map/map_icon.h"
 #include "map/map_manager.h"
 #include "map/map_runtime.h"
@@ -12,6 +13,7 @@
 #include "map/map_viewer.h"
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
@@ -34,6 +36,10 @@ TEST(CityMap, DrivingLiftsTheFogAndTheMapOpensOnTheCar) {
         engine::HeadlessHost host(ho);
         engine::Engine& e = host.engine();
         game::world::RegisterGameScenes(e);
+        // A returning player: the first-run tutorial would hold the car.
+        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
+        // A returning player: the first-run tutorial would hold the car.
+        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
         e.scenes().LoadScene(game::world::kCityScene);
         host.Step(2);
 
@@ -97,13 +103,14 @@ TEST(CityMap, DrivingLiftsTheFogAndTheMapOpensOnTheCar) {
 
         // Standing: let the car stop, then nothing is added.
         e.SetInputSource(&host.input());
-        host.input().SetKeyNow(engine::Key::Space, true);
-        for (int i = 0; i < 600 && car->speed() > 0.5f; ++i) host.Step();
-        host.RunFor(0.6);
+        // Parked: held by the physics, so the test is about the map and not about brakes.
+        car->rigidbody().SetIsKinematic(true);
+        host.RunFor(1.5);
         const size_t standing = fog();
+        const engine::Vec3 parked = car->transform().position();
         host.RunFor(3);
+        ASSERT_LT(engine::Vec3::Distance(parked, car->transform().position()), 1.0f);
         EXPECT_EQ(fog(), standing);
-        host.input().SetKeyNow(engine::Key::Space, false);
 
         // M opens the full map centred on the car; M closes it.
         auto* map = Zembla::MapUI::Get();
