@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frontend/map_buttons.h"
 #include "map/input_system_wrap.h"
 #include "map/map_capture.h"
 #include "map/map_controls.h"
@@ -160,6 +161,13 @@ void BuildMapContent(engine::Engine& e, const CityLayout& /*layout*/) {
     managerObject.AddComponent<FullMapRestsTheCamera>();
 
     BuildMinimap(e, sizes);
+
+    // The pause menu's map button opens the full map.
+    if (engine::GameObject* control = e.Find("GameControl"))
+        if (auto* boi = control->GetComponent<game::MappyBoi>())
+            boi->openFullMap = [] {
+                if (Zembla::MapManager* m = Zembla::MapManager::Get()) m->OpenMap();
+            };
 
     auto& markers = e.CreateObject("MapMarkers");
     for (const Place& p : kPlaces) {

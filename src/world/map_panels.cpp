@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/map_buttons.h"
 #include "map/fog_renderer.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
@@ -115,8 +116,11 @@ engine::Template MakeMapUiTemplate(const MapViewSizes& sizes) {
                 auto& close = engine::CreateUIObject(e, "Close", &root);
                 Place(close, {1, 1}, {200, 70}, {-40, -20});
                 close.AddComponent<engine::Image>().color = {0.85f, 0.25f, 0.2f, 1};
-                close.AddComponent<engine::Button>().onClick.AddListener([] {
+                // Closing brings the pause menu back when the map was opened from it.
+                engine::Ref<game::MapExit> exit = close.AddComponent<game::MapExit>();
+                close.AddComponent<engine::Button>().onClick.AddListener([exit] {
                     if (Zembla::MapManager* m = Zembla::MapManager::Get()) m->CloseMap();
+                    if (exit) exit->CloseMap();
                 });
                 auto& closeText = engine::CreateUIObject(e, "Text", &close);
                 Rect(closeText).StretchToParent();

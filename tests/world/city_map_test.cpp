@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/preference_keys.h"
+#include "frontend/ui_control_helper.h"
 #include "map/map_icon.h"
 #include "map/map_manager.h"
 #include "map/map_runtime.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
@@ -127,6 +129,24 @@ TEST(CityMap, DrivingLiftsTheFogAndTheMapOpensOnTheCar) {
         host.input().TapKey(engine::Key::M, host.nextFrame());
         host.RunFor(0.5);
         EXPECT_FALSE(map->gameObject().activeSelf());
+
+        // From the pause menu: its Map button opens the full map, Close brings the menu back.
+        auto* helper = e.FindObjectOfType<game::UIControlHelper>();
+        ASSERT_NE(helper, nullptr);
+        helper->OptionsButton->onClick.Invoke();
+        ASSERT_TRUE(helper->Map && helper->Map->activeInHierarchy()) << "the menu offers the map";
+        helper->Map->GetComponent<engine::Button>()->onClick.Invoke();
+        host.RunFor(0.5);
+        EXPECT_TRUE(map->IsFullyVisible());
+        map->gameObject()
+            .transform()
+            .Find("Close")
+            ->gameObject()
+            .GetComponent<engine::Button>()
+            ->onClick.Invoke();
+        host.RunFor(0.5);
+        EXPECT_FALSE(map->gameObject().activeSelf());
+        ASSERT_NE(e.Find("PauseMenu"), nullptr) << "the pause menu is back";
         EXPECT_FALSE(std::filesystem::exists(host.dataDir() / "player.map")) << "never written";
     }
     Zembla::ResetMapStatics();
