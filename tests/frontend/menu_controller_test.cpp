@@ -270,9 +270,20 @@ TEST(MenuController, CloseMapWithoutOpeningOnlyLogs) {
 // Without a map in the city the pause menu has no map button to strand the player on.
 TEST(MenuController, NoMapNoMapButton) {
     City c(true);
+    // The city has a map; a scene without one leaves the map button's opener unset.
+    auto* boi = c.e().Find("GameControl")->GetComponent<game::MappyBoi>();
+    ASSERT_TRUE(boi->mapAvailable());
+    boi->openFullMap = nullptr;
     c.Tap(Key::Escape);
     ASSERT_TRUE(c.paused());
     EXPECT_FALSE(c.Shown("Map"));
+}
+
+TEST(MenuController, TheCitysMapHasAMapButton) {
+    City c(true);
+    c.Tap(Key::Escape);
+    ASSERT_TRUE(c.paused());
+    EXPECT_TRUE(c.Shown("Map"));
 }
 
 // Touch alone: a tap on the pause button opens the menu, a tap on Resume closes it.
