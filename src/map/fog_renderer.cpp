@@ -43,12 +43,11 @@ void FogRenderer::OnDestroy() {
 }
 
 bool FogRenderer::Init() {
-    MapLevelSettings* s = MapLevelSettings::Get();
-    if (!s || !s->map || !s->zone) return false;
-    aspect_ratio_ = static_cast<float>(s->map->width()) / static_cast<float>(s->map->height());
-    texture_size_ = MapTextureSize(render_texture_size, aspect_ratio_);
-    render_texture_ = std::make_shared<engine::RenderTexture>(texture_size_.x, texture_size_.y, 0);
-    render_texture_->name = gameObject().name + " fog";
+    MapTarget target = MakeMapTarget(render_texture_size, gameObject().name + " fog");
+    if (!target.texture) return false;
+    render_texture_ = std::move(target.texture);
+    texture_size_ = target.size;
+    aspect_ratio_ = target.aspect_ratio;
     fog_mat_ = std::make_shared<engine::Material>(
         fog_material ? *fog_material : engine::Material(engine::ShaderKind::SoftHole, "Fog"));
     bg_mat_ = std::make_shared<engine::Material>(

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "map/map_settings.h"
 #include "map/map_viewer.h"
+#include "platform/graphics/texture.h"
 
 namespace Zembla {
 
@@ -12,6 +14,17 @@ TextureSize MapTextureSize(int32_t size, float aspect_ratio) {
     if (aspect_ratio > 1)
         return {size, static_cast<int32_t>(std::nearbyint(static_cast<double>(s / aspect_ratio)))};
     return {static_cast<int32_t>(std::nearbyint(static_cast<double>(aspect_ratio * s))), size};
+}
+
+MapTarget MakeMapTarget(int32_t size, const std::string& name) {
+    MapTarget t;
+    MapLevelSettings* s = MapLevelSettings::Get();
+    if (!s || !s->map || !s->zone) return t;
+    t.aspect_ratio = static_cast<float>(s->map->width()) / static_cast<float>(s->map->height());
+    t.size = MapTextureSize(size, t.aspect_ratio);
+    t.texture = std::make_shared<engine::RenderTexture>(t.size.x, t.size.y, 0);
+    t.texture->name = name;
+    return t;
 }
 
 ViewState ViewOf(const MapViewer* viewer) {

@@ -51,12 +51,11 @@ void MapRenderer::OnDestroy() {
 }
 
 bool MapRenderer::Init() {
-    MapLevelSettings* s = MapLevelSettings::Get();
-    if (!s || !s->map || !s->zone) return false;
-    aspect_ratio_ = static_cast<float>(s->map->width()) / static_cast<float>(s->map->height());
-    texture_size_ = MapTextureSize(render_texture_size, aspect_ratio_);
-    render_texture_ = std::make_shared<engine::RenderTexture>(texture_size_.x, texture_size_.y, 0);
-    render_texture_->name = gameObject().name + " map";
+    MapTarget target = MakeMapTarget(render_texture_size, gameObject().name + " map");
+    if (!target.texture) return false;
+    render_texture_ = std::move(target.texture);
+    texture_size_ = target.size;
+    aspect_ratio_ = target.aspect_ratio;
     if (image_) image_->texture = render_texture_;
     inited_ = true;
     last_key_.clear();
