@@ -18,6 +18,7 @@
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/city_layout.h"
 #include "world/city_life.h"
+#include "world/city_light.h"
 #include "world/city_scene.h"
 #include "world/event_content.h"
 #include "world/event_menu_wiring.h"
@@ -30,15 +31,9 @@ namespace game::world {
 namespace {
 
 void BuildSky(engine::Engine& e) {
-    auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Sky, "Sky");
-    sky->SetColor({0.45f, 0.65f, 0.95f, 1});
-    sky->SetFloat("_Rotation", 0);
-    engine::RenderSettings::skybox = sky;
+    engine::RenderSettings::skybox = LateAfternoonSky();
     e.CreateObject("SkyBox").AddComponent<SkyBoxRotate>();
-    auto& sun = e.CreateObject("Sun");
-    sun.transform().SetRotation(engine::Quat::Euler(50, -30, 0));
-    auto& light = sun.AddComponent<engine::Light>();
-    light.shadows = true;
+    AddLateAfternoonSun(e);
 }
 
 void BuildEventSystem(engine::Engine& e) {

@@ -34,6 +34,7 @@ Light* Light::sun() {
 
 std::shared_ptr<Material> RenderSettings::skybox;
 Color RenderSettings::ambientLight{0.42f, 0.45f, 0.52f, 1};
+Color RenderSettings::ambientGroundLight{0.25f, 0.27f, 0.31f, 1};
 bool RenderSettings::fog = true;
 Color RenderSettings::fogColor{0.70f, 0.78f, 0.86f, 1};
 
@@ -49,6 +50,7 @@ std::shared_ptr<Material> RenderSettings::DefaultSkybox() {
 void RenderSettings::Reset() {
     skybox.reset();
     ambientLight = Color{0.42f, 0.45f, 0.52f, 1};
+    ambientGroundLight = Color{0.25f, 0.27f, 0.31f, 1};
     fog = true;
     fogColor = Color{0.70f, 0.78f, 0.86f, 1};
 }

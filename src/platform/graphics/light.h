@@ -40,6 +40,9 @@ struct RenderSettings {
     // "_MainTex" panorama (longitude across, latitude up) replaces the gradient when set.
     static std::shared_ptr<Material> skybox;
     static Color ambientLight;
+    // Ambient from below (light bounced off the ground); faces blend it with ambientLight by
+    // how far they face down.
+    static Color ambientGroundLight;
     // Distance fog toward the horizon colour, ending at the draw distance of the quality level.
     static bool fog;
     static Color fogColor;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/graphics/low_poly.h"
 #include "platform/graphics/mesh.h"
 
 namespace engine {
@@ -47,8 +48,8 @@ Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c, Vec3 awayFrom) {
     return Vec3::Dot(n, a - awayFrom) < 0 ? -n : n;
 }
 
-// A convex solid given by its 8 corners: bottom 0..3 and top 4..7, both going around the same
-// way (back-left, front-left, front-right, back-right).
+}  // namespace
+
 void AddHexahedron(Mesh& m, const Vec3 c[8]) {
     Vec3 centre;
     for (int i = 0; i < 8; ++i) centre += c[i];
@@ -74,6 +75,8 @@ void AddHexahedron(Mesh& m, const Vec3 c[8]) {
             AddQuad(m, pts[0], pts[1], pts[2], pts[3], normal);
     }
 }
+
+namespace {
 
 void AddBox(Mesh& m, Vec3 lo, Vec3 hi) {
     const Vec3 c[8] = {{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},

@@ -9,12 +9,12 @@ namespace engine {
 
 namespace {
 const QualityLevel kLevels[QualitySettings::kLevelCount] = {
-    {"Very Low", 0.5f, false, 0, 0.0f, 180.0f, 48},
-    {"Low", 0.65f, false, 0, 0.0f, 260.0f, 96},
-    {"Medium", 0.8f, false, 0, 0.0f, 380.0f, 160},
-    {"High", 1.0f, true, 1024, 30.0f, 520.0f, 256},
-    {"Very High", 1.0f, true, 1024, 40.0f, 700.0f, 384},
-    {"Ultra", 1.0f, true, 1536, 50.0f, 1000.0f, 512},
+    {"Very Low", 0.5f, false, 0, 0.0f, 180.0f, 48, 1, false, false},
+    {"Low", 0.65f, false, 0, 0.0f, 260.0f, 96, 1, false, true},
+    {"Medium", 0.8f, false, 0, 0.0f, 380.0f, 160, 1, false, true},
+    {"High", 1.0f, true, 1024, 30.0f, 520.0f, 256, 1, false, true},
+    {"Very High", 1.0f, true, 1024, 40.0f, 700.0f, 384, 4, true, true},
+    {"Ultra", 1.0f, true, 1536, 50.0f, 1000.0f, 512, 4, true, true},
 };
 }  // namespace
 

@@ -16,6 +16,9 @@ struct QualityLevel {
     float shadowDistance;  // metres around the camera's focus that receive shadows
     float drawDistance;    // metres; farther geometry is not drawn
     int maxParticles;      // per particle system
+    int shadowTaps;        // filtered shadow-map taps per pixel: 1, or 4 for softer edges
+    bool antialias;        // edge smoothing (FXAA) over the finished 3D picture
+    bool windowDetail;     // facades show floors and windows rather than flat paint
 };
 
 // The six graphics quality levels, 0 "Very Low" to 5 "Ultra". The chosen level lives in the

@@ -46,12 +46,14 @@ GlDevice::GlDevice() : scene_(cache_, programs_, stream_) {
 }
 
 GlDevice::~GlDevice() {
+    if (fullViewVao_) glDeleteVertexArrays(1, &fullViewVao_);
     final_.Free();
     scene3d_.Free();
     cameraScratch_.Free();
 }
 
 void GlDevice::Abandon() {
+    fullViewVao_ = 0;
     cache_.Abandon();
     programs_.Abandon();
     stream_.Abandon();
@@ -194,9 +196,14 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlDevice::BeginFrame(int width, int height, float renderScale) {
+void GlDevice::BeginFrame(int width, int height, float renderScale, bool antialias) {
     final_.Ensure(width, height);
-    if (renderScale < 0.999f) {
+    antialias_ = antialias;
+    if (antialias) {
+        int sw = std::max(1, static_cast<int>(std::lround(width * std::min(1.0f, renderScale))));
+        int sh = std::max(1, static_cast<int>(std::lround(height * std::min(1.0f, renderScale))));
+        separateScene_ = scene3d_.Ensure(sw, sh);
+    } else if (renderScale < 0.999f) {
         int sw = std::max(1, static_cast<int>(std::lround(width * renderScale)));
         int sh = std::max(1, static_cast<int>(std::lround(height * renderScale)));
         separateScene_ = scene3d_.Ensure(sw, sh);
@@ -220,6 +227,27 @@ CameraTarget GlDevice::screenTarget() const {
 
 void GlDevice::ResolveScene() {
     if (!separateScene_) return;
+    if (antialias_ && ok_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+        glViewport(0, 0, final_.width, final_.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        programs_.fxaa.Use();
+        programs_.fxaa.Set("uTexel", Vec2{1.0f / static_cast<float>(scene3d_.width),
+                                          1.0f / static_cast<float>(scene3d_.height)});
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene3d_.color);
+        if (!fullViewVao_) glGenVertexArrays(1, &fullViewVao_);
+        glBindVertexArray(fullViewVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene3d_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
     glDisable(GL_SCISSOR_TEST);

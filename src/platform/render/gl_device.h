@@ -38,11 +38,13 @@ public:
     Vec2 ScreenSize() const override;
 
     // --- Frames ---
-    // Sizes the frame targets for a drawing area of width x height at the given 3D scale.
-    void BeginFrame(int width, int height, float renderScale);
+    // Sizes the frame targets for a drawing area of width x height at the given 3D scale; with
+    // antialias the 3D picture goes through an edge-smoothing pass on its way to the final one.
+    void BeginFrame(int width, int height, float renderScale, bool antialias = false);
     // Where screen cameras draw.
     CameraTarget screenTarget() const;
-    // Scales the 3D picture up into the final picture when it was drawn smaller.
+    // Scales the 3D picture up into the final picture when it was drawn smaller, smoothing its
+    // edges on the way when the frame asked for that.
     void ResolveScene();
     // The final picture (3D plus UI) of the current frame.
     const FrameTarget& finalTarget() const { return final_; }
@@ -67,9 +69,11 @@ private:
     VertexStream stream_;
     SceneRenderer scene_;
     FrameTarget final_;
-    FrameTarget scene3d_;        // used only when the 3D scale is below 1
+    FrameTarget scene3d_;        // used only when the 3D scale is below 1 or edges are smoothed
     FrameTarget cameraScratch_;  // depth for cameras that draw into depthless textures
     bool separateScene_ = false;
+    bool antialias_ = false;
+    GLuint fullViewVao_ = 0;
     std::vector<MeshVertex> scratch_;
 };
 

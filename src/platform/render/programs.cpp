@@ -9,6 +9,7 @@ bool Programs::Build() {
     ok = depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
     ok = sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
     ok = sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) && ok;
+    ok = fxaa.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment) && ok;
     if (ok) {
         mesh.Use();
         mesh.Set("uMainTex", 0);
@@ -17,6 +18,8 @@ bool Programs::Build() {
         sky.Set("uPanorama", 0);
         sprite.Use();
         sprite.Set("uTex", 0);
+        fxaa.Use();
+        fxaa.Set("uScene", 0);
         glUseProgram(0);
     }
     return ok;

@@ -10,6 +10,7 @@ struct Programs {
     GlProgram depth;
     GlProgram sky;
     GlProgram sprite;
+    GlProgram fxaa;
     // Builds all of them; false (after error lines) when one fails.
     bool Build();
     void Abandon() {
@@ -17,6 +18,7 @@ struct Programs {
         depth.Abandon();
         sky.Abandon();
         sprite.Abandon();
+        fxaa.Abandon();
     }
 };
 

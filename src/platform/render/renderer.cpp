@@ -109,7 +109,7 @@ void Renderer::RenderFrame() {
     UpdateScreenSize();
     const int w = Screen::width(), h = Screen::height();
     const QualityLevel& quality = QualitySettings::Current(engine_);
-    device_->BeginFrame(w, h, quality.renderScale);
+    device_->BeginFrame(w, h, quality.renderScale, quality.antialias);
     const render::FrameTarget& final = device_->finalTarget();
     render::SceneRenderer& scene = device_->scene();
     scene.ResetStats();

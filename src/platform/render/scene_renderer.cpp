@@ -86,6 +86,8 @@ void SceneRenderer::BindMaterial(const Material* m) {
     p.Set("uLit", m && IsLit(m->shader()) ? 1 : 0);
     std::shared_ptr<Texture> tex = m ? m->mainTexture() : nullptr;
     p.Set("uHasTex", tex ? 1 : 0);
+    p.Set("uPattern", m ? static_cast<int>(m->GetFloat("_Pattern")) : 0);
+    p.Set("uEmission", m ? Clamp01(m->GetFloat("_Emission")) : 0.0f);
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(tex.get()));
@@ -108,12 +110,15 @@ void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const
     }
     Color amb = RenderSettings::ambientLight;
     p.Set("uAmbientSky", Rgb(amb));
-    p.Set("uAmbientGround", Rgb(amb) * 0.6f);
+    p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundLight));
+    p.Set("uDetail", QualitySettings::Current(engine).windowDetail ? 1 : 0);
     p.Set("uCameraPos", camera.transform().position());
     p.Set("uFogColor", Rgb(RenderSettings::fogColor));
     p.Set("uFogRange", Vec2{fogStart, fogEnd});
-    p.Set("uShadowMode", shadows ? 1 : 0);
+    const int taps = QualitySettings::Current(engine).shadowTaps;
+    p.Set("uShadowMode", shadows ? (taps >= 4 ? 2 : 1) : 0);
     if (shadows) {
+        p.Set("uShadowTexel", shadow_.texelSize());
         p.Set("uShadowMatrix", shadow_.shadowMatrix());
         p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
         glActiveTexture(GL_TEXTURE1);

@@ -43,19 +43,85 @@ uniform vec3 uSunDir;        // toward the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadowMode;     // 0 off, 1 on
+uniform int uShadowMode;     // 0 off, 1 one filtered tap, 2 four filtered taps
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+uniform float uShadowTexel;  // one texel of the shadow map in its 0..1 coordinates
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, end; off when end <= start
+uniform int uPattern;        // surface pattern drawn from the world position, see SurfacePattern
+uniform int uDetail;         // 1: facades show their windows
+uniform float uEmission;     // 0 lit normally .. 1 glows in its own colour
 out vec4 fragColor;
 
 float Shadow() {
     vec3 p = vShadowPos;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One filtered tap: the sampler compares the four nearest texels and blends them.
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+    float z = p.z - 0.0015;
+    // Each tap compares the four nearest texels and blends them; four taps soften the edge more.
+    if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, z));
+    float o = uShadowTexel * 0.9;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(o, o), z)));
+}
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Windows in floors of 3.4 m and bays of 3 m, shop glass on the ground floor; a few lit rooms.
+vec3 Facade(vec3 base, vec3 n) {
+    if (abs(n.y) > 0.5) return base * 0.78;
+    float u = dot(vWorldPos.xz, vec2(-n.z, n.x));
+    float y = vWorldPos.y - 0.15;
+    if (y < 0.45) return base * 0.55;
+    float level = floor(y / 3.4), fy = fract(y / 3.4);
+    float bay = floor(u / 3.0), fx = fract(u / 3.0);
+    bool ground = level < 1.0;
+    vec2 lo = ground ? vec2(0.06, 0.14) : vec2(0.2, 0.3);
+    vec2 hi = ground ? vec2(0.94, 0.82) : vec2(0.8, 0.78);
+    if (fx > lo.x && fx < hi.x && fy > lo.y && fy < hi.y) {
+        float h = Hash(vec2(bay, level) + floor(vWorldPos.xz / 40.0));
+        vec3 glass = mix(vec3(0.16, 0.2, 0.26), vec3(0.5, 0.6, 0.7), (fy - lo.y) / (hi.y - lo.y) * 0.7);
+        if (h > 0.9) glass = vec3(1.0, 0.82, 0.52);
+        if (ground) glass = mix(glass, vec3(0.85, 0.75, 0.55), 0.25);
+        return glass;
+    }
+    // Sills and floor bands.
+    if (!ground && fy > 0.22 && fy < 0.3 && fx > 0.16 && fx < 0.84) return base * 1.12;
+    if (fy < 0.06) return base * 0.82;
+    return base;
+}
+
+// Fine grain and broad patches, so the road is not one flat grey.
+vec3 Asphalt(vec3 base) {
+    float g = Hash(floor(vWorldPos.xz * 5.0)) * 0.08 - 0.04;
+    float patch = sin(vWorldPos.x * 0.09 + sin(vWorldPos.z * 0.07) * 2.0) *
+                  sin(vWorldPos.z * 0.11 + vWorldPos.x * 0.03);
+    return base * (1.0 + g + patch * 0.06);
+}
+
+// Square paving slabs with dark joints.
+vec3 Paving(vec3 base) {
+    vec2 cell = vWorldPos.xz / 0.75;
+    vec2 f = fract(cell);
+    if (f.x < 0.06 || f.y < 0.06) return base * 0.78;
+    return base * (0.95 + Hash(floor(cell)) * 0.1);
+}
+
+// Concrete blocks of 3 m with a band of red and white chevrons along the top.
+vec3 Barrier(vec3 base, vec3 n) {
+    float u = abs(n.x) > 0.5 ? vWorldPos.z : vWorldPos.x;
+    if (abs(n.y) > 0.5) return base * 0.9;
+    if (fract(u / 3.0) < 0.02) return base * 0.6;
+    float y = vWorldPos.y;
+    float top = 0.42;
+    if (y > top) {
+        float c = fract((u + abs(fract(y * 1.25) - 0.5) * 1.2) / 1.6);
+        return c < 0.5 ? vec3(0.78, 0.12, 0.08) : vec3(0.92, 0.9, 0.86);
+    }
+    return base * (0.94 + Hash(floor(vec2(u * 2.0, y * 2.0))) * 0.08);
 }
 
 void main() {
@@ -65,16 +131,29 @@ void main() {
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
+        if (uPattern == 1 && uDetail == 1) color = Facade(color, n);
+        else if (uPattern == 1) color = abs(n.y) > 0.5 ? color * 0.78 : color;
+        else if (uPattern == 2) color = Asphalt(color);
+        else if (uPattern == 3) color = Paving(color);
+        else if (uPattern == 4) color = Barrier(color, n);
+        // Light adds up in linear space (gamma 2 is close enough and cheap), then a soft
+        // shoulder keeps bright sunlit faces from clipping before the picture goes back.
+        vec3 albedo = color * color;
         float ndl = max(dot(n, uSunDir), 0.0);
         float lit = 1.0;
         if (uShadowMode > 0 && ndl > 0.0) lit = mix(1.0, Shadow(), uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = base.rgb * (ambient + uSunColor * (ndl * lit));
+        vec3 light = albedo * (ambient + uSunColor * (ndl * lit));
+        light = mix(light, albedo * 1.6, uEmission);
+        light *= 1.25;
+        light = light * (1.0 + light * 0.25) / (1.0 + light);
+        color = sqrt(light);
     }
     if (uFogRange.y > uFogRange.x) {
+        // Haze in the picture's own colours, so the far plane lands on the sky's horizon.
         float d = distance(vWorldPos, uCameraPos);
         float f = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(color, uFogColor, f * f);
+        color = mix(color, uFogColor, f * (2.0 - f));
     }
     fragColor = vec4(color, base.a);
 }
@@ -191,6 +270,40 @@ void main() {
     } else {
         fragColor = vColor * uTint * texture(uTex, vUv);
     }
+}
+)";
+
+const char* const kFxaaFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// A compact FXAA: find the edge from the luma of the four diagonal neighbours and blend along it.
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 m = texture(uScene, uv).rgb;
+    float lm = Luma(m);
+    float nw = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
+                               texture(uScene, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

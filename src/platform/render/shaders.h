@@ -12,9 +12,20 @@ extern const char* const kDepthFragment;
 // The sky: one triangle over the whole view at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// Edge smoothing of the finished 3D picture, drawn with the sky's full-view triangle.
+extern const char* const kFxaaFragment;
 // 2D and immediate-mode drawing, particles and skid marks: position, uv, colour.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
+
+// uPattern values of the mesh program: surfaces drawn from their world position.
+enum SurfacePattern {
+    kPatternPlain = 0,
+    kPatternFacade = 1,   // floors and window grids; the roof a shade darker
+    kPatternAsphalt = 2,  // grain and patches
+    kPatternPaving = 3,   // square slabs
+    kPatternBarrier = 4,  // concrete blocks with chevrons
+};
 
 // uMode values of the sprite program.
 enum SpriteMode {

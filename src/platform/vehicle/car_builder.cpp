@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/sound/audio_source.h"
 #include "platform/vehicle/car.h"
+#include "platform/vehicle/car_body_meshes.h"
 #include "platform/vehicle/car_effects.h"
 #include "platform/vehicle/car_models.h"
 #include "platform/vehicle/car_smash_volume.h"
@@ -48,25 +49,11 @@ Color PaintOf(const CarModel& model, BodyPiece::Paint paint) {
     return Color::White();
 }
 
-// A tyre lying on its side: the cylinder's axis along the car's X.
-std::shared_ptr<engine::Mesh> WheelMesh(float radius, float width) {
-    auto wheel = std::make_shared<engine::Mesh>();
-    wheel->name = "Wheel";
-    const auto tyre = engine::Mesh::Cylinder(radius, width, 14);
-    wheel->Append(*tyre, engine::Mat4::TRS({}, Quat::Euler(0, 0, 90), Vec3::One()),
-                  {0.08f, 0.08f, 0.08f, 1});
-    // A hub cap, so the spin shows.
-    const auto hub = engine::Mesh::Box({width * 1.05f, radius * 0.9f, radius * 0.25f});
-    wheel->Append(*hub, engine::Mat4::Identity(), {0.75f, 0.75f, 0.78f, 1});
-    return wheel;
-}
-
 void BuildBody(GameObject& root, const CarModel& model) {
     engine::Engine& e = root.engine();
     GameObject& chassis = e.CreateObject("Chassis", &root);
     chassis.transform().SetLocalPosition({0, model.bodyBottom, 0});
-    chassis.AddComponent<engine::MeshRenderer>(engine::Mesh::CarBody(model.bodySize),
-                                               Paint(model.bodyColor, model.objectName + " Paint"));
+    AddCarBodyVisuals(chassis, model);
     for (size_t i = 0; i < model.extras.size(); ++i) {
         const BodyPiece& piece = model.extras[i];
         GameObject& part = e.CreateObject("Trim" + std::to_string(i), &chassis);
@@ -112,7 +99,7 @@ void BuildCar(GameObject& root, const CarModel& model, int modelIndex) {
     auto& effects = root.AddComponent<CarEffects>();
     effects.explosion = &explosion;
 
-    const auto wheelMesh = WheelMesh(model.wheelRadius, model.wheelWidth);
+    const auto wheelMesh = CarWheelMesh(model.wheelRadius, model.wheelWidth);
     const auto rubber = Paint(Color::White(), "Tyre");
     for (int i = 0; i < kWheelCount; ++i) {
         GameObject& wheel = e.CreateObject(kWheelNames[i], &root);
