@@ -14,7 +14,7 @@ constexpr float kWallHeight = 2.0f;
 
 const engine::Color kAsphalt{0.22f, 0.22f, 0.24f, 1};
 const engine::Color kPavement{0.55f, 0.54f, 0.52f, 1};
-const engine::Color kWallColor{0.75f, 0.18f, 0.14f, 1};
+const engine::Color kWallColor{0.72f, 0.71f, 0.68f, 1};  // concrete
 const engine::Color kPaint{0.92f, 0.9f, 0.8f, 1};
 
 // Deterministic small hash so the skyline is the same on every run.
@@ -27,12 +27,38 @@ float Hash01(int a, int b, int seed) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
-engine::Color BuildingColor(float t) {
-    static const engine::Color palette[] = {
-        {0.80f, 0.76f, 0.68f, 1}, {0.55f, 0.62f, 0.70f, 1}, {0.70f, 0.52f, 0.45f, 1},
-        {0.46f, 0.50f, 0.55f, 1}, {0.85f, 0.80f, 0.55f, 1}, {0.60f, 0.68f, 0.58f, 1},
-    };
-    return palette[static_cast<int>(t * 5.999f)];
+// Each district has its own palette and skyline: brick warehouses by the harbour, low pastel
+// houses in the old town, tall glass and stone downtown with a few towers.
+struct DistrictLook {
+    engine::Color palette[4];
+    float minHeight, heightRange, towerShare;
+};
+
+const DistrictLook& LookOf(const std::string& district) {
+    static const DistrictLook harbour{{{0.62f, 0.36f, 0.28f, 1},
+                                       {0.52f, 0.50f, 0.48f, 1},
+                                       {0.70f, 0.46f, 0.34f, 1},
+                                       {0.45f, 0.52f, 0.56f, 1}},
+                                      7,
+                                      14,
+                                      0};
+    static const DistrictLook oldTown{{{0.86f, 0.78f, 0.62f, 1},
+                                       {0.80f, 0.62f, 0.52f, 1},
+                                       {0.66f, 0.74f, 0.66f, 1},
+                                       {0.88f, 0.82f, 0.52f, 1}},
+                                      8,
+                                      12,
+                                      0};
+    static const DistrictLook downtown{{{0.60f, 0.66f, 0.74f, 1},
+                                        {0.78f, 0.76f, 0.72f, 1},
+                                        {0.48f, 0.54f, 0.62f, 1},
+                                        {0.70f, 0.72f, 0.76f, 1}},
+                                       16,
+                                       34,
+                                       0.12f};
+    if (district == "Harbour") return harbour;
+    if (district == "OldTown") return oldTown;
+    return downtown;
 }
 
 bool TouchesOpenSpot(const std::vector<OpenSpot>& spots, float minX, float maxX, float minZ,
@@ -58,16 +84,20 @@ void AddBlock(CityLayout& city, const District& d, int ix, int iz, float minX, f
     float cell = inner / static_cast<float>(split);
     for (int bx = 0; bx < split; ++bx)
         for (int bz = 0; bz < split; ++bz) {
-            float h = 8.0f + Hash01(ix * 7 + bx, iz * 5 + bz, d.seed) * 34.0f;
+            const DistrictLook& look = LookOf(d.name);
+            float h = look.minHeight + Hash01(ix * 7 + bx, iz * 5 + bz, d.seed) * look.heightRange;
+            // Now and then a landmark tower.
+            if (Hash01(ix * 3 + bx, iz * 11 + bz, d.seed + 5) < look.towerShare) h = 70 + h;
             float inset = 1.0f + Hash01(bx, bz + ix, d.seed) * 2.0f;
             float w = cell - 2 * inset;
             float x0 = minX + kPavementWidth + bx * cell + inset;
             float z0 = minZ + kPavementWidth + bz * cell + inset;
-            city.pieces.push_back({PieceKind::Building,
-                                   {x0 + w * 0.5f, kPavementHeight + h * 0.5f, z0 + w * 0.5f},
-                                   {w, h, w},
-                                   BuildingColor(Hash01(ix + bx, iz + bz, d.seed + 11)),
-                                   "Building_" + id + "_" + std::to_string(bx * split + bz)});
+            city.pieces.push_back(
+                {PieceKind::Building,
+                 {x0 + w * 0.5f, kPavementHeight + h * 0.5f, z0 + w * 0.5f},
+                 {w, h, w},
+                 look.palette[static_cast<int>(Hash01(ix + bx, iz + bz, d.seed + 11) * 3.999f)],
+                 "Building_" + id + "_" + std::to_string(bx * split + bz)});
         }
 }
 

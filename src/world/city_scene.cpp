@@ -15,18 +15,34 @@ namespace {
 // One material per colour, shared by every piece of that colour so the renderer can batch.
 class MaterialCache {
 public:
-    std::shared_ptr<engine::Material> Get(engine::Color c) {
-        auto key = std::make_tuple(c.r, c.g, c.b, c.a);
+    std::shared_ptr<engine::Material> Get(PieceKind kind, engine::Color c) {
+        auto key = std::make_tuple(static_cast<int>(kind), c.r, c.g, c.b, c.a);
         auto& slot = cache_[key];
         if (!slot) {
             slot = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "City");
             slot->SetColor(c);
+            // The surface's look comes from the world position, so it costs no geometry.
+            slot->SetFloat("_Pattern", PatternOf(kind));
         }
         return slot;
     }
 
 private:
-    std::map<std::tuple<float, float, float, float>, std::shared_ptr<engine::Material>> cache_;
+    static float PatternOf(PieceKind kind) {
+        switch (kind) {
+            case PieceKind::Building:
+                return 1;  // floors and windows
+            case PieceKind::Road:
+                return 2;  // asphalt
+            case PieceKind::Pavement:
+                return 3;  // paving slabs
+            case PieceKind::Wall:
+                return 4;  // concrete blocks with chevrons
+            default:
+                return 0;
+        }
+    }
+    std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<engine::Material>> cache_;
 };
 
 const char* GroupName(PieceKind kind) {
@@ -58,7 +74,7 @@ engine::GameObject& BuildCity(engine::Engine& engine, const CityLayout& layout) 
         engine::GameObject& o = engine.CreateObject(piece.name, group);
         o.transform().SetPosition(piece.center);
         o.transform().SetLocalScale(piece.size);
-        o.AddComponent<engine::MeshRenderer>(unitBox, materials.Get(piece.color));
+        o.AddComponent<engine::MeshRenderer>(unitBox, materials.Get(piece.kind, piece.color));
         switch (piece.kind) {
             case PieceKind::Road:
                 o.tag = "Road";

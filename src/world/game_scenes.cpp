@@ -16,6 +16,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "world/city_dressing.h"
 #include "world/city_layout.h"
 #include "world/city_life.h"
 #include "world/city_light.h"
@@ -59,6 +60,7 @@ std::vector<engine::SceneStep> CitySteps() {
             BuildCity(e, part).name = "City_" + std::to_string(first / chunk);
         });
     }
+    steps.push_back([layout](engine::Engine& e) { BuildCityDressing(e, *layout); });
     steps.push_back([layout](engine::Engine& e) {
         auto& dashboard = vehicle::CreateVexaCanvas(e);
         game::BuildDriftHud(e, dashboard.gameObject());
