@@ -59,7 +59,8 @@ public:
                 o.AddComponent<engine::MeshRenderer>(mesh, material).castShadows = shadows;
             };
             add(meshes.first, "Paint", false);
-            add(meshes.second, "Dressing", true);
+            // Kept out of the shadow pass: thousands of small faces for little shade.
+            add(meshes.second, "Dressing", false);
         }
     }
 
@@ -83,9 +84,9 @@ void Stripe(Mesh& m, Vec3 a, Vec3 along, float length, float width, Color c) {
         m.uvs.push_back({});
         m.colors.push_back(c);
     }
-    // Front faces wind clockwise seen from above.
+    // Wound like Mesh::Plane, whose top is its front face.
     const Vec3 n = Vec3::Cross(p1 - p0, p2 - p0);
-    if (n.y < 0)
+    if (n.y > 0)
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     else
         m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});

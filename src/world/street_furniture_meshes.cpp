@@ -34,8 +34,6 @@ void AddTree(engine::Mesh& m, Vec3 base, int seed) {
     const Color green{0.26f + Vary(seed, 2) * 0.12f, 0.45f + Vary(seed, 3) * 0.12f,
                       0.18f + Vary(seed, 4) * 0.06f, 1};
     lp::Ball(m, base + Vec3{0, 3.0f * size, 0}, Vec3{1.5f, 1.7f, 1.5f} * size, green);
-    lp::Ball(m, base + Vec3{0.5f, 3.9f * size, 0.3f}, Vec3{0.9f, 1.0f, 0.9f} * size,
-             {green.r * 1.12f, green.g * 1.1f, green.b, 1});
 }
 
 void AddStreetLamp(engine::Mesh& m, Vec3 base, float yaw) {

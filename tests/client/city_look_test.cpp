@@ -226,8 +226,10 @@ TEST(CityLook, BrakeLampsLightWhileBraking) {
         vehicle::Car& car = *view.car;
         auto* lamps = car.GetComponentInChildren<vehicle::CarLamps>();
         ASSERT_NE(lamps, nullptr);
-        auto* tail =
-            car.transform().Find("Chassis/TailLamps")->gameObject().GetComponent<engine::MeshRenderer>();
+        auto* tail = car.transform()
+                         .Find("Chassis/TailLamps")
+                         ->gameObject()
+                         .GetComponent<engine::MeshRenderer>();
         const engine::Bounds box = tail->mesh->bounds();
         const Vec3 lampLocal{box.center.x + box.extents.x * 0.75f, box.center.y,
                              box.center.z - box.extents.z};
@@ -239,7 +241,8 @@ TEST(CityLook, BrakeLampsLightWhileBraking) {
             auto frame = view.renderer->ReadPixels();
             MaybeSave(*view.renderer, shot);
             return Brightest(
-                *frame, view.camera->WorldToScreenPoint(view.WorldOf("Chassis/TailLamps", lampLocal)), 6);
+                *frame,
+                view.camera->WorldToScreenPoint(view.WorldOf("Chassis/TailLamps", lampLocal)), 6);
         };
         view.host.input().HoldKey(engine::Key::W, view.host.nextFrame(), 60);
         view.host.Step(59);

@@ -37,7 +37,7 @@ void Column(Mesh& m, Vec3 base, float radius, float height, int sides, Color col
 }
 
 void Ball(Mesh& m, Vec3 centre, Vec3 radii, Color color) {
-    auto ball = Mesh::Sphere(1, 4, 7);
+    auto ball = Mesh::Sphere(1, 4, 6);
     // Flat faces: every triangle gets its own corners and normal.
     Mesh flat;
     for (size_t i = 0; i + 2 < ball->indices.size(); i += 3)

@@ -124,8 +124,6 @@ CarBodyMeshes Build(const CarModel& model) {
         Slice(m, -core, core, z0, z1, 0.08f, body, paint);
         Slice(m, -w, -core, z0, z1, archTop, body, paint);
         Slice(m, core, w, z0, z1, archTop, body, paint);
-        // Dark inside of the arch.
-        lp::Block(m, {-w + 0.02f, archTop - 0.04f, z0}, {w - 0.02f, archTop, z1}, kTrim);
     }
     // A dark sill between the arches.
     lp::Block(m, {-w - 0.01f, 0.06f, -model.wheelBaseRear + r * 1.2f},
