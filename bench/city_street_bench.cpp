@@ -53,6 +53,7 @@ void BM_CityStreet(benchmark::State& state) {
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
         state.counters["draws"] = renderer->stats().drawCalls;
+        state.counters["triangles"] = renderer->stats().triangles;
     }
     engine::RenderSettings::Reset();
     engine::SetLogEcho(true);

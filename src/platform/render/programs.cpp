@@ -1,19 +1,33 @@
 #include "platform/render/programs.h"
 
+#include <string>
+
 #include "platform/render/shaders.h"
 
 namespace engine::render {
 
 bool Programs::Build() {
-    bool ok = mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    bool ok = true;
+    for (int s = 0; s < shaders::kShadowVariants; ++s)
+        for (int k = 0; k < shaders::kPatternCount; ++k) {
+            const std::string source = "#version 330 core\n#define PATTERN " + std::to_string(k) +
+                                       "\n#define SHADOW_TAPS " +
+                                       std::to_string(shaders::kShadowTapsOf[s]) + "\n" +
+                                       shaders::kMeshFragment;
+            const std::string name = "mesh" + std::to_string(s) + std::to_string(k);
+            ok = meshVariants[s][k].Build(name.c_str(), shaders::kMeshVertex, source.c_str()) && ok;
+        }
     ok = depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
     ok = sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
     ok = sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) && ok;
     ok = fxaa.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment) && ok;
     if (ok) {
-        mesh.Use();
-        mesh.Set("uMainTex", 0);
-        mesh.Set("uShadowMap", 1);
+        for (auto& row : meshVariants)
+            for (GlProgram& p : row) {
+                p.Use();
+                p.Set("uMainTex", 0);
+                p.Set("uShadowMap", 1);
+            }
         sky.Use();
         sky.Set("uPanorama", 0);
         sprite.Use();

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "platform/render/gl_program.h"
+#include "platform/render/shaders.h"
 
 namespace engine::render {
 
 // The renderer's GLSL programs, built once per context.
 struct Programs {
-    GlProgram mesh;
+    // The mesh program per shadow variant and surface pattern; `mesh` is the plain one without
+    // shadows.
+    GlProgram meshVariants[shaders::kShadowVariants][shaders::kPatternCount];
+    GlProgram& mesh = meshVariants[0][0];
     GlProgram depth;
     GlProgram sky;
     GlProgram sprite;
@@ -14,7 +18,8 @@ struct Programs {
     // Builds all of them; false (after error lines) when one fails.
     bool Build();
     void Abandon() {
-        mesh.Abandon();
+        for (auto& row : meshVariants)
+            for (GlProgram& p : row) p.Abandon();
         depth.Abandon();
         sky.Abandon();
         sprite.Abandon();

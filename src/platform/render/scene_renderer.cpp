@@ -81,12 +81,18 @@ void SceneRenderer::Prepare(Engine& engine) {
 }
 
 void SceneRenderer::BindMaterial(const Material* m) {
-    GlProgram& p = programs_.mesh;
+    const int pattern =
+        m ? std::clamp(static_cast<int>(m->GetFloat("_Pattern")), 0, shaders::kPatternCount - 1)
+          : 0;
+    GlProgram& p = programs_.meshVariants[shadowVariant_][pattern];
+    if (&p != boundMesh_) {
+        p.Use();
+        boundMesh_ = &p;
+    }
     p.Set("uColor", m ? m->color() : Color::White());
     p.Set("uLit", m && IsLit(m->shader()) ? 1 : 0);
     std::shared_ptr<Texture> tex = m ? m->mainTexture() : nullptr;
     p.Set("uHasTex", tex ? 1 : 0);
-    p.Set("uPattern", m ? static_cast<int>(m->GetFloat("_Pattern")) : 0);
     p.Set("uEmission", m ? Clamp01(m->GetFloat("_Emission")) : 0.0f);
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
@@ -96,31 +102,34 @@ void SceneRenderer::BindMaterial(const Material* m) {
 
 void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const Mat4& viewProj,
                                      bool shadows, float fogStart, float fogEnd) {
-    GlProgram& p = programs_.mesh;
-    p.Use();
-    p.Set("uViewProj", viewProj);
+    const QualityLevel& quality = QualitySettings::Current(engine);
+    shadowVariant_ = !shadows ? 0 : quality.shadowTaps >= 4 ? 2 : 1;
     Light* sun = SunOf(engine);
-    if (sun) {
-        p.Set("uSunDir", -sun->direction().Normalized());
-        Color c = sun->color;
-        p.Set("uSunColor", Rgb(c) * sun->intensity);
-    } else {
-        p.Set("uSunDir", Vec3{0, 1, 0});
-        p.Set("uSunColor", Vec3{0, 0, 0});
+    // Every pattern's program of this shadow variant gets the frame's values.
+    for (GlProgram& p : programs_.meshVariants[shadowVariant_]) {
+        p.Use();
+        p.Set("uViewProj", viewProj);
+        if (sun) {
+            p.Set("uSunDir", -sun->direction().Normalized());
+            p.Set("uSunColor", Rgb(sun->color) * sun->intensity);
+        } else {
+            p.Set("uSunDir", Vec3{0, 1, 0});
+            p.Set("uSunColor", Vec3{0, 0, 0});
+        }
+        p.Set("uAmbientSky", Rgb(RenderSettings::ambientLight));
+        p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundLight));
+        p.Set("uDetail", quality.windowDetail ? 1 : 0);
+        p.Set("uCameraPos", camera.transform().position());
+        p.Set("uFogColor", Rgb(RenderSettings::fogColor));
+        p.Set("uFogRange", Vec2{fogStart, fogEnd});
+        if (shadows) {
+            p.Set("uShadowTexel", shadow_.texelSize());
+            p.Set("uShadowMatrix", shadow_.shadowMatrix());
+            p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
+        }
     }
-    Color amb = RenderSettings::ambientLight;
-    p.Set("uAmbientSky", Rgb(amb));
-    p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundLight));
-    p.Set("uDetail", QualitySettings::Current(engine).windowDetail ? 1 : 0);
-    p.Set("uCameraPos", camera.transform().position());
-    p.Set("uFogColor", Rgb(RenderSettings::fogColor));
-    p.Set("uFogRange", Vec2{fogStart, fogEnd});
-    const int taps = QualitySettings::Current(engine).shadowTaps;
-    p.Set("uShadowMode", shadows ? (taps >= 4 ? 2 : 1) : 0);
+    boundMesh_ = &programs_.meshVariants[shadowVariant_][shaders::kPatternCount - 1];
     if (shadows) {
-        p.Set("uShadowTexel", shadow_.texelSize());
-        p.Set("uShadowMatrix", shadow_.shadowMatrix());
-        p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_.texture());
         glActiveTexture(GL_TEXTURE0);
@@ -245,7 +254,7 @@ void SceneRenderer::DrawOpaque(const Camera& camera, const Mat4& viewProj, float
     DrawOpaqueGeometry(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
-    programs_.mesh.Use();
+    boundMesh_ = nullptr;  // the depth program is in use now
     DrawOpaqueGeometry(false);
     glDepthMask(GL_TRUE);
 }

@@ -23,6 +23,7 @@ class Material;
 namespace engine::render {
 
 class GpuCache;
+class GlProgram;
 class VertexStream;
 struct Programs;
 
@@ -87,6 +88,8 @@ private:
     FrameStats stats_;
     WorldTextHook worldText_;
     GLuint skyVao_ = 0;
+    int shadowVariant_ = 0;
+    GlProgram* boundMesh_ = nullptr;  // the mesh program last put in use
 };
 
 }  // namespace engine::render

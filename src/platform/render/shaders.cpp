@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -43,14 +43,12 @@ uniform vec3 uSunDir;        // toward the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uShadowMode;     // 0 off, 1 one filtered tap, 2 four filtered taps
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;  // one texel of the shadow map in its 0..1 coordinates
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, end; off when end <= start
-uniform int uPattern;        // surface pattern drawn from the world position, see SurfacePattern
 uniform int uDetail;         // 1: facades show their windows
 uniform float uEmission;     // 0 lit normally .. 1 glows in its own colour
 out vec4 fragColor;
@@ -60,12 +58,15 @@ float Shadow() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - 0.0015;
     // Each tap compares the four nearest texels and blends them; four taps soften the edge more.
-    if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, z));
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, vec3(p.xy, z));
+#else
     float o = uShadowTexel * 0.9;
     return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z)) +
                    texture(uShadowMap, vec3(p.xy + vec2(o, -o), z)) +
                    texture(uShadowMap, vec3(p.xy + vec2(-o, o), z)) +
                    texture(uShadowMap, vec3(p.xy + vec2(o, o), z)));
+#endif
 }
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -131,17 +132,25 @@ void main() {
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        if (uPattern == 1 && uDetail == 1) color = Facade(color, n);
-        else if (uPattern == 1) color = abs(n.y) > 0.5 ? color * 0.78 : color;
-        else if (uPattern == 2) color = Asphalt(color);
-        else if (uPattern == 3) color = Paving(color);
-        else if (uPattern == 4) color = Barrier(color, n);
+        // One program per pattern: the software rasteriser runs both sides of a branch.
+#if PATTERN == 1
+        if (uDetail == 1) color = Facade(color, n);
+        else color = abs(n.y) > 0.5 ? color * 0.78 : color;
+#elif PATTERN == 2
+        color = Asphalt(color);
+#elif PATTERN == 3
+        color = Paving(color);
+#elif PATTERN == 4
+        color = Barrier(color, n);
+#endif
         // Light adds up in linear space (gamma 2 is close enough and cheap), then a soft
         // shoulder keeps bright sunlit faces from clipping before the picture goes back.
         vec3 albedo = color * color;
         float ndl = max(dot(n, uSunDir), 0.0);
         float lit = 1.0;
-        if (uShadowMode > 0 && ndl > 0.0) lit = mix(1.0, Shadow(), uShadowStrength);
+#if SHADOW_TAPS > 0
+        if (ndl > 0.0) lit = mix(1.0, Shadow(), uShadowStrength);
+#endif
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 light = albedo * (ambient + uSunColor * (ndl * lit));
         light = mix(light, albedo * 1.6, uEmission);

@@ -3,7 +3,9 @@
 // GLSL 3.30 sources of the renderer's programs.
 namespace engine::render::shaders {
 
-// Lit and unlit meshes: per-instance model matrix in slots 4..7.
+// Lit and unlit meshes: per-instance model matrix in slots 4..7. The fragment source has no
+// version line: it is built once per variant with PATTERN (a SurfacePattern) and SHADOW_TAPS
+// (0, 1 or 4) defined in front.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, for the sun's shadow map.
@@ -19,13 +21,18 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 
 // uPattern values of the mesh program: surfaces drawn from their world position.
-enum SurfacePattern {
+enum SurfacePattern : int {
     kPatternPlain = 0,
     kPatternFacade = 1,   // floors and window grids; the roof a shade darker
     kPatternAsphalt = 2,  // grain and patches
     kPatternPaving = 3,   // square slabs
     kPatternBarrier = 4,  // concrete blocks with chevrons
+    kPatternCount = 5,
 };
+
+// Shadow filtering variants of the mesh program: none, one filtered tap, four.
+constexpr int kShadowVariants = 3;
+constexpr int kShadowTapsOf[kShadowVariants] = {0, 1, 4};
 
 // uMode values of the sprite program.
 enum SpriteMode {
