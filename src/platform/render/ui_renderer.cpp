@@ -41,6 +41,41 @@ float AxisScale(const Mat4& m) {
 
 const Color kSelectionColor{1.0f, 0.78f, 0.12f, 0.95f};
 
+// A plain panel as a rounded rectangle: a fan from the middle around corners of a few segments.
+// The radius follows the panel's size on screen, so small buttons and big panels look alike.
+void RoundedPanel(const Mat4& m, const Rect& r, Color c, std::vector<MeshVertex>& out) {
+    const float scale = AxisScale(m);
+    const float radius =
+        std::min(std::min(r.width, r.height) * 0.22f, 14.0f / std::max(scale, 0.01f));
+    const Vec3 centre = m.MultiplyPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
+    constexpr int kSegments = 4;
+    std::vector<Vec3> rim;
+    const float cx[4] = {r.xMax() - radius, r.xMin() + radius, r.xMin() + radius,
+                         r.xMax() - radius};
+    const float cy[4] = {r.yMax() - radius, r.yMax() - radius, r.yMin() + radius,
+                         r.yMin() + radius};
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s <= kSegments; ++s) {
+            const float a =
+                (static_cast<float>(k) + static_cast<float>(s) / kSegments) * kPi * 0.5f;
+            rim.push_back(
+                m.MultiplyPoint({cx[k] + std::cos(a) * radius, cy[k] + std::sin(a) * radius, 0}));
+        }
+    for (size_t i = 0; i < rim.size(); ++i) {
+        out.push_back(V(centre, 0.5f, 0.5f, c));
+        out.push_back(V(rim[i], 0.5f, 0.5f, c));
+        out.push_back(V(rim[(i + 1) % rim.size()], 0.5f, 0.5f, c));
+    }
+}
+
+// Text made only of figures (speeds, scores, cash, clocks).
+bool IsFigures(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || ch == ',' || ch == '.' || ch == '$' || ch == ' ' ||
+               ch == ':' || ch == '-' || ch == '+' || ch == 'x';
+    });
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(GpuCache& cache, GlProgram& sprite, VertexStream& stream)
@@ -53,6 +88,7 @@ UiRenderer::~UiRenderer() = default;
 void UiRenderer::Abandon() {
     if (regular_) regular_->Abandon();
     if (bold_) bold_->Abandon();
+    if (display_) display_->Abandon();
 }
 
 Font* UiRenderer::FontFor(bool bold) {
@@ -69,6 +105,20 @@ Font* UiRenderer::FontFor(bool bold) {
     }
     if (bold && bold_) return bold_.get();
     return regular_.get();
+}
+
+Font* UiRenderer::DisplayFont() {
+    if (!triedDisplay_) {
+        triedDisplay_ = true;
+        std::string path = SIDESLIP_FONT_PATH;
+        auto slash = path.rfind('/');
+        std::string displayPath =
+            (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+            "DejaVuSansCondensed-Bold.ttf";
+        std::ifstream probe(displayPath);
+        if (probe) display_ = Font::Load(displayPath);
+    }
+    return display_ ? display_.get() : FontFor(true);
 }
 
 void UiRenderer::Flush() {
@@ -160,6 +210,12 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
             r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
         }
     }
+    if (!image.texture && image.type == ImageType::Simple && r.width > 4 && r.height > 4) {
+        scratch_.clear();
+        RoundedPanel(item.localToScreen, r, c, scratch_);
+        Queue(cache_.TextureFor(nullptr), shaders::kSpriteTextured, scratch_);
+        return;
+    }
     std::vector<UiVertex> mesh = image.BuildMesh(r);
     if (mesh.empty()) return;
     const Mat4& m = item.localToScreen;
@@ -185,7 +241,8 @@ void UiRenderer::DrawRawImage(const RawImage& image, const UiDrawItem& item) {
 
 void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
     if (text.text.empty()) return;
-    Font* font = FontFor(text.bold);
+    // Bold figures get the narrow display face, the way a dashboard shows its numbers.
+    Font* font = text.bold && IsFigures(text.text) ? DisplayFont() : FontFor(text.bold);
     if (!font) return;
     const Color c = item.color;
     const Rect& r = item.rect;

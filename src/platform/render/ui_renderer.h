@@ -49,6 +49,8 @@ public:
 
 private:
     Font* FontFor(bool bold);
+    // The narrow bold face for figures; the bold face when it is missing.
+    Font* DisplayFont();
     void Flush();
     // Limits the following drawing to a screen box (RectMask2D), flushing what came before.
     void SetClip(bool clipped, const Rect& clip);
@@ -65,8 +67,9 @@ private:
     GpuCache& cache_;
     GlProgram& sprite_;
     VertexStream& stream_;
-    std::unique_ptr<Font> regular_, bold_;
+    std::unique_ptr<Font> regular_, bold_, display_;
     bool triedBold_ = false;
+    bool triedDisplay_ = false;
     // The batch being gathered: consecutive quads with one texture and mode draw at once.
     GLuint batchTexture_ = 0;
     int batchMode_ = 0;
