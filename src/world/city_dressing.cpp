@@ -22,6 +22,7 @@ namespace lp = engine::lowpoly;
 constexpr float kStreet = 22.0f;  // street width between blocks, as the layout lays them
 constexpr float kCell = 80.0f;
 constexpr float kPaintY = 0.012f;
+constexpr float kDetailDistance = 240.0f;
 
 const Color kLinePaint{0.93f, 0.92f, 0.86f, 1};
 const Color kCentrePaint{0.95f, 0.78f, 0.25f, 1};
@@ -40,15 +41,21 @@ float Hash01(int a, int b, int salt) {
 // Meshes gathered per ground cell: flat paint apart from solids.
 class Cells {
 public:
-    Mesh& Paint(Vec3 at) { return cells_[Key(at)].first; }
-    Mesh& Solid(Vec3 at) { return cells_[Key(at)].second; }
+    Mesh& Paint(Vec3 at) { return cells_[Key(at)].paint; }
+    Mesh& Solid(Vec3 at) { return cells_[Key(at)].solid; }
+    // Land, skyline and hills: seen from anywhere, so they have no distance of their own.
+    Mesh& Far(Vec3 at) { return cells_[Key(at)].far; }
 
     void Build(engine::Engine& e, engine::GameObject& root) {
-        auto material =
-            std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Dressing");
-        material->SetColor(Color::White());
+        auto near = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Dressing");
+        near->SetColor(Color::White());
+        // Paint, kerbs and furniture shrink to a few pixels long before the haze takes them.
+        near->SetFloat("_DrawDistance", kDetailDistance);
+        auto far = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Horizon");
+        far->SetColor(Color::White());
         for (auto& [key, meshes] : cells_) {
-            auto add = [&](Mesh& m, const char* kind, bool shadows) {
+            auto add = [&](Mesh& m, const char* kind,
+                           const std::shared_ptr<engine::Material>& material) {
                 if (m.positions.empty()) return;
                 auto mesh = std::make_shared<Mesh>(std::move(m));
                 mesh->name = kind;
@@ -56,11 +63,12 @@ public:
                 auto& o = e.CreateObject(std::string(kind) + "_" + std::to_string(key.first) + "_" +
                                              std::to_string(key.second),
                                          &root);
-                o.AddComponent<engine::MeshRenderer>(mesh, material).castShadows = shadows;
+                // Kept out of the shadow pass: thousands of small faces for little shade.
+                o.AddComponent<engine::MeshRenderer>(mesh, material).castShadows = false;
             };
-            add(meshes.first, "Paint", false);
-            // Kept out of the shadow pass: thousands of small faces for little shade.
-            add(meshes.second, "Dressing", false);
+            add(meshes.paint, "Paint", near);
+            add(meshes.solid, "Dressing", near);
+            add(meshes.far, "Horizon", far);
         }
     }
 
@@ -69,7 +77,10 @@ private:
         return {static_cast<int>(std::floor(p.x / kCell)),
                 static_cast<int>(std::floor(p.z / kCell))};
     }
-    std::map<std::pair<int, int>, std::pair<Mesh, Mesh>> cells_;
+    struct Cell {
+        Mesh paint, solid, far;
+    };
+    std::map<std::pair<int, int>, Cell> cells_;
 };
 
 // A flat rectangle on the road from `a` along `along` (unit, in XZ) for `length`, `width` wide.
@@ -253,13 +264,13 @@ void Beyond(Cells& cells, const CityBounds& b) {
     const Color land{0.46f, 0.5f, 0.34f, 1};
     // Four strips of land around the city's ground.
     const float far = 700;
-    lp::Block(cells.Paint({b.minX - 1, 0, cz}), {b.minX - far, -0.6f, b.minZ - far},
+    lp::Block(cells.Far({b.minX - 1, 0, cz}), {b.minX - far, -0.6f, b.minZ - far},
               {b.minX, -0.03f, b.maxZ + far}, land);
-    lp::Block(cells.Paint({b.maxX + 1, 0, cz}), {b.maxX, -0.6f, b.minZ - far},
+    lp::Block(cells.Far({b.maxX + 1, 0, cz}), {b.maxX, -0.6f, b.minZ - far},
               {b.maxX + far, -0.03f, b.maxZ + far}, land);
-    lp::Block(cells.Paint({cx, 0, b.minZ - 1}), {b.minX, -0.6f, b.minZ - far},
+    lp::Block(cells.Far({cx, 0, b.minZ - 1}), {b.minX, -0.6f, b.minZ - far},
               {b.maxX, -0.03f, b.minZ}, land);
-    lp::Block(cells.Paint({cx, 0, b.maxZ + 1}), {b.minX, -0.6f, b.maxZ},
+    lp::Block(cells.Far({cx, 0, b.maxZ + 1}), {b.minX, -0.6f, b.maxZ},
               {b.maxX, -0.03f, b.maxZ + far}, land);
     static const Color skyline[] = {{0.62f, 0.66f, 0.72f, 1},
                                     {0.7f, 0.7f, 0.72f, 1},
@@ -273,7 +284,7 @@ void Beyond(Cells& cells, const CityBounds& b) {
         const float dist = s + 60 + Hash01(i, 1, 23) * 200;
         const Vec3 p{cx + dx * dist, 0, cz + dz * dist};
         const float w = 10 + Hash01(i, 2, 29) * 18, h = 15 + Hash01(i, 3, 31) * 70;
-        lp::Block(cells.Solid(p), {p.x - w / 2, 0, p.z - w / 2}, {p.x + w / 2, h, p.z + w / 2},
+        lp::Block(cells.Far(p), {p.x - w / 2, 0, p.z - w / 2}, {p.x + w / 2, h, p.z + w / 2},
                   skyline[i % 4]);
         if (i % 3 != 0) continue;
         const float hd = s + 330 + Hash01(i, 4, 37) * 150;
@@ -287,7 +298,7 @@ void Beyond(Cells& cells, const CityBounds& b) {
                            {q.x - r * 0.2f, top, q.z + r * 0.35f},
                            {q.x + r * 0.3f, top, q.z + r * 0.25f},
                            {q.x + r * 0.25f, top, q.z - r * 0.3f}};
-        lp::Solid(cells.Solid(q), c, {0.42f, 0.5f, 0.36f, 1});
+        lp::Solid(cells.Far(q), c, {0.42f, 0.5f, 0.36f, 1});
     }
 }
 

@@ -34,8 +34,11 @@ constexpr int kQueueTransparent = 3000;
 constexpr int kQueueOverlay = 4000;
 
 // A shader kind plus named properties: floats, colours and textures. "_Color" is the main colour
-// and "_MainTex" the main texture. Copying a material copies its properties (textures are shared,
-// as they are assets); the copy is independent from then on.
+// and "_MainTex" the main texture. Lit materials also read "_Pattern" (a surface pattern drawn
+// from the world position: 1 facade, 2 asphalt, 3 paving, 4 barrier), "_Emission" (0..1, glows
+// in its own colour) and "_DrawDistance" (metres; merged geometry farther away is not drawn,
+// 0 means the quality level's distance). Copying a material copies its properties (textures are
+// shared, as they are assets); the copy is independent from then on.
 class Material {
 public:
     explicit Material(ShaderKind kind = ShaderKind::LitOpaque, std::string name = "Material");

@@ -14,7 +14,7 @@ const QualityLevel kLevels[QualitySettings::kLevelCount] = {
     {"Medium", 0.8f, false, 0, 0.0f, 380.0f, 160, 1, false, true},
     {"High", 1.0f, true, 1024, 30.0f, 520.0f, 256, 1, false, true},
     {"Very High", 1.0f, true, 1024, 40.0f, 700.0f, 384, 4, true, true},
-    {"Ultra", 1.0f, true, 1536, 50.0f, 1000.0f, 512, 4, true, true},
+    {"Ultra", 1.0f, true, 1024, 50.0f, 1000.0f, 512, 4, true, true},
 };
 }  // namespace
 

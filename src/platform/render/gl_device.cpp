@@ -198,11 +198,10 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
 
 void GlDevice::BeginFrame(int width, int height, float renderScale, bool antialias) {
     final_.Ensure(width, height);
-    antialias_ = antialias;
-    if (antialias) {
-        int sw = std::max(1, static_cast<int>(std::lround(width * std::min(1.0f, renderScale))));
-        int sh = std::max(1, static_cast<int>(std::lround(height * std::min(1.0f, renderScale))));
-        separateScene_ = scene3d_.Ensure(sw, sh);
+    // The smoothing pass reads the picture pixel for pixel, so it runs on full-size scenes only.
+    antialias_ = antialias && renderScale >= 0.999f;
+    if (antialias_) {
+        separateScene_ = scene3d_.Ensure(width, height);
     } else if (renderScale < 0.999f) {
         int sw = std::max(1, static_cast<int>(std::lround(width * renderScale)));
         int sh = std::max(1, static_cast<int>(std::lround(height * renderScale)));
@@ -236,8 +235,6 @@ void GlDevice::ResolveScene() {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         programs_.fxaa.Use();
-        programs_.fxaa.Set("uTexel", Vec2{1.0f / static_cast<float>(scene3d_.width),
-                                          1.0f / static_cast<float>(scene3d_.height)});
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, scene3d_.color);
         if (!fullViewVao_) glGenVertexArrays(1, &fullViewVao_);

@@ -39,7 +39,8 @@ public:
 
     // --- Frames ---
     // Sizes the frame targets for a drawing area of width x height at the given 3D scale; with
-    // antialias the 3D picture goes through an edge-smoothing pass on its way to the final one.
+    // antialias (at full scale) the 3D picture goes through an edge-smoothing pass on its way to
+    // the final one.
     void BeginFrame(int width, int height, float renderScale, bool antialias = false);
     // Where screen cameras draw.
     CameraTarget screenTarget() const;

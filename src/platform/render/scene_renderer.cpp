@@ -230,7 +230,11 @@ void SceneRenderer::DrawOpaque(const Camera& camera, const Mat4& viewProj, float
     for (const StaticBatcher::Batch* b : batcher_.batches()) {
         if (!InMask(camera.cullingMask, b->key.layer)) continue;
         float d = DistanceToBounds(eye, b->bounds);
-        if (d > drawDistance || !frustum.Intersects(b->bounds)) continue;
+        // Small dressing can stop short of the view's draw distance.
+        const float own = b->material->GetFloat("_DrawDistance");
+        if (d > (own > 0 ? std::min(own, drawDistance) : drawDistance) ||
+            !frustum.Intersects(b->bounds))
+            continue;
         opaqueBatches_.emplace_back(d, b);
     }
     std::sort(opaqueBatches_.begin(), opaqueBatches_.end(),

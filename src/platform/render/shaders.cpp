@@ -283,36 +283,25 @@ void main() {
 )";
 
 const char* const kFxaaFragment = R"(#version 330 core
-in vec2 vNdc;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-// A compact FXAA: find the edge from the luma of the four diagonal neighbours and blend along it.
+// A light, contrast-driven smoothing in the spirit of FXAA, sized for a software rasteriser:
+// the pixel and its four neighbours read unfiltered; where the neighbours disagree (an edge) the
+// pixel moves toward their mean, elsewhere it stays sharp. No branches, since every side of a
+// branch costs there.
 void main() {
-    vec2 uv = vNdc * 0.5 + 0.5;
-    vec3 m = texture(uScene, uv).rgb;
-    float lm = Luma(m);
-    float nw = Luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float ne = Luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
-    float sw = Luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float se = Luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.04, hi * 0.12)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                    texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb +
-                               texture(uScene, uv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 hi = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec3 l = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    vec3 r = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
+    vec3 d = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 u = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
+    float lm = Luma(m), ll = Luma(l), lr = Luma(r), ld = Luma(d), lu = Luma(u);
+    float range = max(max(max(ll, lr), max(ld, lu)), lm) - min(min(min(ll, lr), min(ld, lu)), lm);
+    float amount = smoothstep(0.05, 0.25, range) * 0.6;
+    fragColor = vec4(mix(m, (l + r + d + u + m) * 0.2, amount), 1.0);
 }
 )";
 
