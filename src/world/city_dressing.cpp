@@ -45,6 +45,8 @@ public:
     Mesh& Solid(Vec3 at) { return cells_[Key(at)].solid; }
     // Land, skyline and hills: seen from anywhere, so they have no distance of their own.
     Mesh& Far(Vec3 at) { return cells_[Key(at)].far; }
+    // Far buildings: the same, with windows.
+    Mesh& Skyline(Vec3 at) { return cells_[Key(at)].skyline; }
 
     void Build(engine::Engine& e, engine::GameObject& root) {
         auto near = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Dressing");
@@ -53,6 +55,9 @@ public:
         near->SetFloat("_DrawDistance", kDetailDistance);
         auto far = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Horizon");
         far->SetColor(Color::White());
+        auto skyline = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Skyline");
+        skyline->SetColor(Color::White());
+        skyline->SetFloat("_Pattern", 1);
         for (auto& [key, meshes] : cells_) {
             auto add = [&](Mesh& m, const char* kind,
                            const std::shared_ptr<engine::Material>& material) {
@@ -69,6 +74,7 @@ public:
             add(meshes.paint, "Paint", near);
             add(meshes.solid, "Dressing", near);
             add(meshes.far, "Horizon", far);
+            add(meshes.skyline, "Skyline", skyline);
         }
     }
 
@@ -78,7 +84,7 @@ private:
                 static_cast<int>(std::floor(p.z / kCell))};
     }
     struct Cell {
-        Mesh paint, solid, far;
+        Mesh paint, solid, far, skyline;
     };
     std::map<std::pair<int, int>, Cell> cells_;
 };
@@ -284,7 +290,7 @@ void Beyond(Cells& cells, const CityBounds& b) {
         const float dist = s + 60 + Hash01(i, 1, 23) * 200;
         const Vec3 p{cx + dx * dist, 0, cz + dz * dist};
         const float w = 10 + Hash01(i, 2, 29) * 18, h = 15 + Hash01(i, 3, 31) * 70;
-        lp::Block(cells.Far(p), {p.x - w / 2, 0, p.z - w / 2}, {p.x + w / 2, h, p.z + w / 2},
+        lp::Block(cells.Skyline(p), {p.x - w / 2, 0, p.z - w / 2}, {p.x + w / 2, h, p.z + w / 2},
                   skyline[i % 4]);
         if (i % 3 != 0) continue;
         const float hd = s + 330 + Hash01(i, 4, 37) * 150;

@@ -111,14 +111,13 @@ vec3 Paving(vec3 base) {
     return base * (0.95 + Hash(floor(cell)) * 0.1);
 }
 
-// Concrete blocks of 3 m with a band of red and white chevrons along the top.
+// Concrete blocks of 3 m with a band of red and white chevrons at eye height of a driver.
 vec3 Barrier(vec3 base, vec3 n) {
     float u = abs(n.x) > 0.5 ? vWorldPos.z : vWorldPos.x;
     if (abs(n.y) > 0.5) return base * 0.9;
     if (fract(u / 3.0) < 0.02) return base * 0.6;
     float y = vWorldPos.y;
-    float top = 0.42;
-    if (y > top) {
+    if (y > 0.5 && y < 0.95) {
         float c = fract((u + abs(fract(y * 1.25) - 0.5) * 1.2) / 1.6);
         return c < 0.5 ? vec3(0.78, 0.12, 0.08) : vec3(0.92, 0.9, 0.86);
     }
