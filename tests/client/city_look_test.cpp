@@ -65,6 +65,12 @@ struct CityView {
         e.scenes().LoadScene(game::world::kCityScene);
         host.Step(1);
         car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        // The first-run tutorial holds the car; these pictures need none.
+        host.Step(1);
+        if (engine::GameObject* tutorial = e.Find("tutPanel")) {
+            tutorial->SetActive(false);
+            if (car) car->canControl = true;
+        }
         renderer = engine::Renderer::Install(e, window);
     }
     // Puts a camera of our own in charge, looking from `eye` at `at`.
