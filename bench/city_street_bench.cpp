@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/preference_keys.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/quality_settings.h"
@@ -38,6 +39,8 @@ void BM_CityStreet(benchmark::State& state) {
         o.inMemoryPreferences = true;
         engine::HeadlessHost host(o);
         engine::Engine& e = host.engine();
+        // A returning player: the first run would pick its own quality level.
+        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
         engine::QualitySettings::SetQualityLevel(e, static_cast<int>(state.range(0)));
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
