@@ -69,7 +69,12 @@ float Shadow() {
 #endif
 }
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash from a few multiplies: sine is slow on a software rasteriser.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 
 // Windows in floors of 3.4 m and bays of 3 m, shop glass on the ground floor; a few lit rooms.
 vec3 Facade(vec3 base, vec3 n) {
@@ -98,8 +103,8 @@ vec3 Facade(vec3 base, vec3 n) {
 // Fine grain and broad patches, so the road is not one flat grey.
 vec3 Asphalt(vec3 base) {
     float g = Hash(floor(vWorldPos.xz * 5.0)) * 0.08 - 0.04;
-    float patch = sin(vWorldPos.x * 0.09 + sin(vWorldPos.z * 0.07) * 2.0) *
-                  sin(vWorldPos.z * 0.11 + vWorldPos.x * 0.03);
+    vec2 w = abs(fract(vWorldPos.xz * vec2(0.021, 0.017) + vWorldPos.zx * vec2(0.006, 0.009)) - 0.5);
+    float patch = (w.x + w.y) * 2.0 - 1.0;
     return base * (1.0 + g + patch * 0.06);
 }
 
@@ -286,21 +291,19 @@ uniform sampler2D uScene;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // A light, contrast-driven smoothing in the spirit of FXAA, sized for a software rasteriser:
-// the pixel and its four neighbours read unfiltered; where the neighbours disagree (an edge) the
-// pixel moves toward their mean, elsewhere it stays sharp. No branches, since every side of a
-// branch costs there.
+// the pixel and its right and upper neighbours read unfiltered; across an edge between them the
+// pixel moves toward their mean, elsewhere it stays sharp. Each edge is softened from one side,
+// which is enough to take the stairs off it. No branches: every side of a branch costs there.
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     ivec2 hi = textureSize(uScene, 0) - 1;
     vec3 m = texelFetch(uScene, p, 0).rgb;
-    vec3 l = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
     vec3 r = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
-    vec3 d = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
     vec3 u = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
-    float lm = Luma(m), ll = Luma(l), lr = Luma(r), ld = Luma(d), lu = Luma(u);
-    float range = max(max(max(ll, lr), max(ld, lu)), lm) - min(min(min(ll, lr), min(ld, lu)), lm);
-    float amount = smoothstep(0.05, 0.25, range) * 0.6;
-    fragColor = vec4(mix(m, (l + r + d + u + m) * 0.2, amount), 1.0);
+    float lm = Luma(m), lr = Luma(r), lu = Luma(u);
+    float range = max(max(lr, lu), lm) - min(min(lr, lu), lm);
+    float amount = smoothstep(0.05, 0.25, range) * 0.75;
+    fragColor = vec4(mix(m, (m + r + u) * (1.0 / 3.0), amount), 1.0);
 }
 )";
 
