@@ -38,6 +38,28 @@ float Hash01(int a, int b, int salt) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
+// The land, skyline and hills beyond the border. The map sizes itself to every renderer in the
+// scene when it starts, and it should cover the streets, not the horizon: so these renderers are
+// made on the first frame's late update, after every component has started.
+class HorizonScenery : public engine::Component {
+public:
+    struct Piece {
+        std::string name;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<engine::Material> material;
+    };
+    std::vector<Piece> pending;
+
+    void LateUpdate() override {
+        for (Piece& p : pending) {
+            auto& o = engine().CreateObject(p.name, &gameObject());
+            o.AddComponent<engine::MeshRenderer>(p.mesh, p.material).castShadows = false;
+        }
+        pending.clear();
+        SetEnabled(false);
+    }
+};
+
 // Meshes gathered per ground cell: flat paint apart from solids.
 class Cells {
 public:
@@ -48,7 +70,7 @@ public:
     // Far buildings: the same, with windows.
     Mesh& Skyline(Vec3 at) { return cells_[Key(at)].skyline; }
 
-    void Build(engine::Engine& e, engine::GameObject& root) {
+    void Build(engine::Engine& e, engine::GameObject& root, HorizonScenery& horizon) {
         auto near = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Dressing");
         near->SetColor(Color::White());
         // Paint, kerbs and furniture shrink to a few pixels long before the haze takes them.
@@ -59,22 +81,30 @@ public:
         skyline->SetColor(Color::White());
         skyline->SetFloat("_Pattern", 1);
         for (auto& [key, meshes] : cells_) {
+            const std::string cell =
+                "_" + std::to_string(key.first) + "_" + std::to_string(key.second);
             auto add = [&](Mesh& m, const char* kind,
                            const std::shared_ptr<engine::Material>& material) {
                 if (m.positions.empty()) return;
                 auto mesh = std::make_shared<Mesh>(std::move(m));
                 mesh->name = kind;
                 mesh->MarkChanged();
-                auto& o = e.CreateObject(std::string(kind) + "_" + std::to_string(key.first) + "_" +
-                                             std::to_string(key.second),
-                                         &root);
+                auto& o = e.CreateObject(kind + cell, &root);
                 // Kept out of the shadow pass: thousands of small faces for little shade.
                 o.AddComponent<engine::MeshRenderer>(mesh, material).castShadows = false;
             };
             add(meshes.paint, "Paint", near);
             add(meshes.solid, "Dressing", near);
-            add(meshes.far, "Horizon", far);
-            add(meshes.skyline, "Skyline", skyline);
+            auto later = [&](Mesh& m, const char* kind,
+                             const std::shared_ptr<engine::Material>& material) {
+                if (m.positions.empty()) return;
+                auto mesh = std::make_shared<Mesh>(std::move(m));
+                mesh->name = kind;
+                mesh->MarkChanged();
+                horizon.pending.push_back({kind + cell, mesh, material});
+            };
+            later(meshes.far, "Horizon", far);
+            later(meshes.skyline, "Skyline", skyline);
         }
     }
 
@@ -335,7 +365,8 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
         }
     }
     Beyond(cells, layout.bounds);
-    cells.Build(engine, root);
+    auto& horizon = engine.CreateObject("Horizon", &root).AddComponent<HorizonScenery>();
+    cells.Build(engine, root, horizon);
 }
 
 }  // namespace game::world
