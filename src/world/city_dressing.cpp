@@ -38,6 +38,14 @@ float Hash01(int a, int b, int salt) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
+// Dressing stays out of the shadow pass: thousands of small faces for little shade.
+void AddRenderer(engine::GameObject& parent, const std::string& name,
+                 const std::shared_ptr<Mesh>& mesh,
+                 const std::shared_ptr<engine::Material>& material) {
+    auto& o = parent.engine().CreateObject(name, &parent);
+    o.AddComponent<engine::MeshRenderer>(mesh, material).castShadows = false;
+}
+
 // The land, skyline and hills beyond the border. The map sizes itself to every renderer in the
 // scene when it starts, and it should cover the streets, not the horizon: so these renderers are
 // made on the first frame's late update, after every component has started.
@@ -51,10 +59,7 @@ public:
     std::vector<Piece> pending;
 
     void LateUpdate() override {
-        for (Piece& p : pending) {
-            auto& o = engine().CreateObject(p.name, &gameObject());
-            o.AddComponent<engine::MeshRenderer>(p.mesh, p.material).castShadows = false;
-        }
+        for (Piece& p : pending) AddRenderer(gameObject(), p.name, p.mesh, p.material);
         pending.clear();
         SetEnabled(false);
     }
@@ -70,7 +75,7 @@ public:
     // Far buildings: the same, with windows.
     Mesh& Skyline(Vec3 at) { return cells_[Key(at)].skyline; }
 
-    void Build(engine::Engine& e, engine::GameObject& root, HorizonScenery& horizon) {
+    void Build(engine::GameObject& root, HorizonScenery& horizon) {
         auto near = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Dressing");
         near->SetColor(Color::White());
         // Paint, kerbs and furniture shrink to a few pixels long before the haze takes them.
@@ -83,28 +88,22 @@ public:
         for (auto& [key, meshes] : cells_) {
             const std::string cell =
                 "_" + std::to_string(key.first) + "_" + std::to_string(key.second);
+            // The horizon's pieces wait for the first frame (see HorizonScenery).
             auto add = [&](Mesh& m, const char* kind,
-                           const std::shared_ptr<engine::Material>& material) {
+                           const std::shared_ptr<engine::Material>& material, bool now) {
                 if (m.positions.empty()) return;
                 auto mesh = std::make_shared<Mesh>(std::move(m));
                 mesh->name = kind;
                 mesh->MarkChanged();
-                auto& o = e.CreateObject(kind + cell, &root);
-                // Kept out of the shadow pass: thousands of small faces for little shade.
-                o.AddComponent<engine::MeshRenderer>(mesh, material).castShadows = false;
+                if (now)
+                    AddRenderer(root, kind + cell, mesh, material);
+                else
+                    horizon.pending.push_back({kind + cell, mesh, material});
             };
-            add(meshes.paint, "Paint", near);
-            add(meshes.solid, "Dressing", near);
-            auto later = [&](Mesh& m, const char* kind,
-                             const std::shared_ptr<engine::Material>& material) {
-                if (m.positions.empty()) return;
-                auto mesh = std::make_shared<Mesh>(std::move(m));
-                mesh->name = kind;
-                mesh->MarkChanged();
-                horizon.pending.push_back({kind + cell, mesh, material});
-            };
-            later(meshes.far, "Horizon", far);
-            later(meshes.skyline, "Skyline", skyline);
+            add(meshes.paint, "Paint", near, true);
+            add(meshes.solid, "Dressing", near, true);
+            add(meshes.far, "Horizon", far, false);
+            add(meshes.skyline, "Skyline", skyline, false);
         }
     }
 
@@ -366,7 +365,7 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
     }
     Beyond(cells, layout.bounds);
     auto& horizon = engine.CreateObject("Horizon", &root).AddComponent<HorizonScenery>();
-    cells.Build(engine, root, horizon);
+    cells.Build(root, horizon);
 }
 
 }  // namespace game::world
