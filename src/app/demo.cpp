@@ -13,6 +13,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/button.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
@@ -54,14 +55,13 @@ int RunDemo(const LaunchOptions& options) {
     if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(e, options.quality);
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(1);
+    host.Step(3);
     // The autopilot needs no first-run tutorial; put it aside without marking it read.
-    host.Step(1);
-    if (engine::GameObject* tutorial = e.Find("tutPanel")) {
-        tutorial->SetActive(false);
-        // The panel held the car while it was up; hand the controls back.
-        if (auto* car = vehicle::VehicleManager::Get(e).registeredPlayer()) car->canControl = true;
-    }
+    if (engine::GameObject* tutorial = e.Find("tutPanel")) tutorial->SetActive(false);
+    // The game opens at the dealer's showroom (behind the tutorial on a first run): choose the
+    // car on show, as its Select button does.
+    for (engine::Button* button : e.FindObjectsOfType<engine::Button>(true))
+        if (button->gameObject().name == "SelectButton") button->onClick.Invoke();
     if (!options.freeDrive) return RunRaceDemo(host, renderer, options.shotsDir);
 
     game::world::Autopilot pilot(e, game::world::Autopilot::StartFirstPlazaLoop(e), 75);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "world/city_exits.h"
 
 namespace game::world {
 namespace {
@@ -113,30 +116,45 @@ void AddDistrict(CityLayout& city, const District& d) {
     }
 }
 
+// A border wall from `from` to `to` along x or z, broken where a road leaves the city.
+void AddWallWithOpenings(CityLayout& city, engine::Vec3 from, engine::Vec3 to, const char* name) {
+    const bool alongX = std::fabs(to.x - from.x) > std::fabs(to.z - from.z);
+    auto along = [alongX](engine::Vec3 p) { return alongX ? p.x : p.z; };
+    std::vector<std::pair<float, float>> gaps;
+    for (const CityExit& exit : CityExits()) {
+        const bool onWall =
+            alongX ? std::fabs(exit.gate.z - from.z) < 1 : std::fabs(exit.gate.x - from.x) < 1;
+        if (onWall)
+            gaps.emplace_back(along(exit.gate) - kExitWidth / 2, along(exit.gate) + kExitWidth / 2);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    float start = std::min(along(from), along(to));
+    const float end = std::max(along(from), along(to));
+    int part = 0;
+    auto add = [&](float a, float b) {
+        if (b - a < 0.5f) return;
+        const float mid = (a + b) / 2, length = b - a;
+        engine::Vec3 c = alongX ? engine::Vec3{mid, kWallHeight / 2, from.z}
+                                : engine::Vec3{from.x, kWallHeight / 2, mid};
+        engine::Vec3 size =
+            alongX ? engine::Vec3{length, kWallHeight, 1} : engine::Vec3{1, kWallHeight, length};
+        std::string n = name;
+        if (part++ > 0 || !gaps.empty()) n += "_" + std::to_string(part);
+        city.pieces.push_back({PieceKind::Wall, c, size, kWallColor, n});
+    };
+    for (const auto& [a, b] : gaps) {
+        add(start, a);
+        start = b;
+    }
+    add(start, end);
+}
+
 void AddBorderWalls(CityLayout& city) {
     const auto& b = city.bounds;
-    float w = b.maxX - b.minX, l = b.maxZ - b.minZ;
-    float y = kWallHeight * 0.5f;
-    city.pieces.push_back({PieceKind::Wall,
-                           {(b.minX + b.maxX) / 2, y, b.minZ},
-                           {w, kWallHeight, 1},
-                           kWallColor,
-                           "Wall_South"});
-    city.pieces.push_back({PieceKind::Wall,
-                           {(b.minX + b.maxX) / 2, y, b.maxZ},
-                           {w, kWallHeight, 1},
-                           kWallColor,
-                           "Wall_North"});
-    city.pieces.push_back({PieceKind::Wall,
-                           {b.minX, y, (b.minZ + b.maxZ) / 2},
-                           {1, kWallHeight, l},
-                           kWallColor,
-                           "Wall_West"});
-    city.pieces.push_back({PieceKind::Wall,
-                           {b.maxX, y, (b.minZ + b.maxZ) / 2},
-                           {1, kWallHeight, l},
-                           kWallColor,
-                           "Wall_East"});
+    AddWallWithOpenings(city, {b.minX, 0, b.minZ}, {b.maxX, 0, b.minZ}, "Wall_South");
+    AddWallWithOpenings(city, {b.minX, 0, b.maxZ}, {b.maxX, 0, b.maxZ}, "Wall_North");
+    AddWallWithOpenings(city, {b.minX, 0, b.minZ}, {b.minX, 0, b.maxZ}, "Wall_West");
+    AddWallWithOpenings(city, {b.maxX, 0, b.minZ}, {b.maxX, 0, b.maxZ}, "Wall_East");
 }
 
 // A painted ring of marks in each plaza to drift around. The plazas stay free of anything solid
@@ -186,6 +204,7 @@ const std::vector<OpenSpot>& KeySpots() {
         {"Race06", {-639.02f, 0.7781f, -165.99f}, 30},
         {"DealerParking", {-520, 0.714f, -20}, 24},
         {"PizzaShop", {-351.52f, 1.91f, 23.049093f}, 20},
+        {"Garage", {-200, 0.714f, -190}, 24},
     };
     return spots;
 }

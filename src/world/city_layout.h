@@ -50,7 +50,7 @@ struct CityLayout {
     float playerSpawnHeading;  // degrees about +Y
 };
 
-// The six race starts, the dealer's parking spot and the pizza shop, in that order.
+// The six race starts, the dealer's parking spot, the pizza shop and the garage, in that order.
 const std::vector<OpenSpot>& KeySpots();
 
 // Builds the whole city: ground, the districts' blocks, plazas, border walls and markings.

@@ -22,7 +22,7 @@ namespace game::world {
 namespace {
 
 struct Place {
-    const char* spot;  // a key spot of the city, or empty for an offset from the dealer
+    const char* spot;  // a key spot of the city
     const char* id;
     const char* title;
     const char* desc;
@@ -60,8 +60,7 @@ const std::array<Place, 9> kPlaces = {{
      MapSymbol::Dollar,
      {0.15f, 0.62f, 0.3f, 1},
      Zembla::MapIconType::Important},
-    // The garage has no key spot yet: it stands in beside the dealer until its zone exists.
-    {"",
+    {"Garage",
      "Garage",
      "Garage",
      "Upgrades",
@@ -73,8 +72,6 @@ const std::array<Place, 9> kPlaces = {{
 engine::Vec3 SpotPosition(const char* spot) {
     for (const OpenSpot& s : KeySpots())
         if (s.name == spot) return s.position;
-    for (const OpenSpot& s : KeySpots())
-        if (s.name == "DealerParking") return s.position + engine::Vec3{0, 0, 40};
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../shops/shop_scene.h"
 #include "driving/drift_manager.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/texture.h"
@@ -61,7 +62,8 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     // A returning player: the first-run tutorial would cover the view.
     e.prefs().SetInt("HasPlayedBefore", 1);
     e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(1);
+    host.Step(3);
+    ASSERT_TRUE(shoptest::Click(host, "SelectButton")) << "the game opens at the showroom";
 
     auto& manager = vehicle::VehicleManager::Get(e);
     vehicle::Car* car = manager.registeredPlayer();

@@ -15,6 +15,7 @@
 #include "platform/render/window.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "test_support.h"
 #include "world/game_scenes.h"
 #include "world/street_life.h"
 #include "world/street_props.h"
@@ -50,10 +51,10 @@ TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
     game::world::RegisterGameScenes(e);
     e.prefs().SetInt("HasPlayedBefore", 1);
     e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(1);
+    host.Step(3);
     auto* traffic = e.FindObjectOfType<game::world::TrafficController>();
     ASSERT_NE(traffic, nullptr);
-    vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+    vehicle::Car* car = testsupport::TakeShownCar(e);
     ASSERT_NE(car, nullptr);
 
     // After a while of traffic, the player's car at the start of the lane with the most traffic
@@ -120,8 +121,8 @@ TEST(CityLifeClient, KnockedDownPedestrianIsDrawnFalling) {
     e.prefs().SetInt("Traffic", 1);
     e.prefs().SetInt("HasPlayedBefore", 1);
     e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(1);
-    vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+    host.Step(3);
+    vehicle::Car* car = testsupport::TakeShownCar(e);
     ASSERT_NE(car, nullptr);
     const engine::Vec3 spawn = car->transform().position();
     const engine::Vec3 ahead = car->transform().forward();

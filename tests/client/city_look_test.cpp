@@ -23,6 +23,7 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_lamps.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "test_support.h"
 #include "world/city_layout.h"
 #include "world/city_light.h"
 #include "world/game_scenes.h"
@@ -63,8 +64,9 @@ struct CityView {
         engine::QualitySettings::SetQualityLevel(e, quality);
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
-        host.Step(1);
-        car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        host.Step(3);
+        // The city opens at the dealer's showroom: take the car on show.
+        car = testsupport::TakeShownCar(e);
         // The first-run tutorial holds the car; these pictures need none.
         host.Step(1);
         if (engine::GameObject* tutorial = e.Find("tutPanel")) {

@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
@@ -43,8 +44,12 @@ struct RenderedCity {
         e.prefs().SetInt("BT", gamepadMode ? 1 : 0);
         if (gamepadMode) host->input().SetGamepadPresentNow(true);
         game::world::RegisterGameScenes(e);
+        e.prefs().SetInt("OwnsYourFirstCar", 1);
         e.scenes().LoadScene(game::world::kCityScene);
-        host->Step(1);
+        host->Step(3);
+        // The city opens at the dealer's showroom: take the car on show.
+        if (engine::GameObject* select = e.Find("SelectButton"))
+            if (auto* button = select->GetComponent<engine::Button>()) button->onClick.Invoke();
         car = vehicle::VehicleManager::Get(e).registeredPlayer();
         return car != nullptr;
     }

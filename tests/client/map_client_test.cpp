@@ -26,6 +26,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "test_support.h"
 #include "world/city_layout.h"
 #include "world/game_scenes.h"
 
@@ -91,7 +92,7 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
 
         Zembla::MapManager* manager = Zembla::MapManager::Get();
         ASSERT_NE(manager, nullptr);
-        vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        vehicle::Car* car = testsupport::TakeShownCar(e);
         ASSERT_NE(car, nullptr);
         // Lift the fog around the spawn and along the avenue west of it, as a drive would.
         const engine::Vec3 start = car->transform().position();

@@ -13,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "shops/car_catalogue.h"
 #include "world/game_scenes.h"
 
 namespace eventtest {
@@ -31,9 +32,15 @@ protected:
         e.prefs().SetInt("HasPlayedBefore", 1);
         e.prefs().SetInt("BT", gamepadMode ? 1 : 0);
         if (gamepadMode) host->input().SetGamepadPresentNow(true);
+        if (const game::CatalogueCar* owned = game::CatalogueEntry(carIndex))
+            e.prefs().SetInt(owned->ownedKey, 1);
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
         host->Step(2);
+        // The city opens at the dealer's showroom: take the car on show.
+        if (engine::GameObject* select = e.Find("SelectButton"))
+            if (auto* button = select->GetComponent<engine::Button>()) button->onClick.Invoke();
+        host->Step(1);
         car = vehicle::VehicleManager::Get(e).registeredPlayer();
         ASSERT_NE(car, nullptr);
         drift = e.FindObjectOfType<game::DriftManager>();

@@ -175,7 +175,8 @@ TEST(EventCar, BackgroundLoadHandsTheCarToEveryEvent) {
     for (int i = 0; i < 200 && host.engine().scenes().activeIndex() != game::world::kCityScene; ++i)
         host.Step(1);
     host.Step(2);
-    auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+    // The car on show at the dealer's showroom, where the city opens.
+    auto* car = vehicle::VehicleManager::Get(host.engine()).activePlayer();
     ASSERT_NE(car, nullptr);
     auto events = host.engine().FindObjectsOfType<game::TimedEvent>(true);
     EXPECT_EQ(events.size(), 7u);

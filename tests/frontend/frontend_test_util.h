@@ -6,6 +6,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
+#include "platform/ui/button.h"
 #include "world/game_scenes.h"
 
 namespace frontendtest {
@@ -36,6 +37,12 @@ struct Game {
         Step(2);
     }
     bool Shown(const char* name) { return e().Find(name) != nullptr; }
+    // The city opens at the dealer's showroom: take the car on show, as its Select button does.
+    void ChooseShownCar() {
+        if (engine::GameObject* select = e().Find("SelectButton"))
+            if (auto* button = select->GetComponent<engine::Button>()) button->onClick.Invoke();
+        Step(1);
+    }
 
     std::unique_ptr<engine::HeadlessHost> host;
 };

@@ -26,6 +26,7 @@ struct City : Game {
         e().prefs().SetInt("HasPlayedBefore", 1);
         e().prefs().SetInt("BT", gamepadMode ? 1 : 0);
         Load(game::world::kCityScene);
+        ChooseShownCar();
         helper = e().FindObjectOfType<game::UIControlHelper>();
         car = vehicle::VehicleManager::Get(e()).registeredPlayer();
         if (helper && helper->OptionsButton)

@@ -25,7 +25,8 @@ TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
         g.e().prefs().SetInt("BT", 1);
         g.Load(game::world::kCityScene);
         ASSERT_TRUE(g.Shown("tutPanel"));
-        auto* car = vehicle::VehicleManager::Get(g.e()).registeredPlayer();
+        // The car on show at the dealer's showroom, where the city opens.
+        auto* car = vehicle::VehicleManager::Get(g.e()).activePlayer();
         ASSERT_NE(car, nullptr);
         EXPECT_FALSE(car->canControl) << "the car waits while the tutorial is read";
         auto* es = engine::EventSystem::Of(g.e());
@@ -52,12 +53,13 @@ TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
     std::filesystem::remove_all(dir);
 }
 
-// Closed from under the pause menu, the tutorial lets the car go only once the menu closes.
+// Closed from under the pause menu, the tutorial lets the car go only once the menu closes and
+// the car is taken at the dealer's showroom, where the first run begins.
 TEST(Tutorial, ClosedUnderThePauseMenuFreesTheCarOnResume) {
     Game g;
     g.e().prefs().SetInt("BT", 1);
     g.Load(game::world::kCityScene);
-    auto* car = vehicle::VehicleManager::Get(g.e()).registeredPlayer();
+    auto* car = vehicle::VehicleManager::Get(g.e()).activePlayer();
     ASSERT_TRUE(car && g.Shown("tutPanel"));
     g.in().TapKey(engine::Key::Escape, g.next());
     g.Step(2);
@@ -68,6 +70,8 @@ TEST(Tutorial, ClosedUnderThePauseMenuFreesTheCarOnResume) {
     EXPECT_FALSE(car->canControl) << "the pause menu still holds the car";
     g.e().Find("Resume")->GetComponent<engine::Button>()->onClick.Invoke();
     g.Step(1);
+    EXPECT_TRUE(g.Shown("selector")) << "the showroom is up once the tutorial is read";
+    g.ChooseShownCar();
     EXPECT_TRUE(car->canControl);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "test_support.h"
 #include "world/city_layout.h"
 #include "world/game_scenes.h"
 
@@ -23,6 +24,8 @@ struct CityLifeFixture {
         e().prefs().SetInt("HasPlayedBefore", 1);
         e().scenes().LoadScene(game::world::kCityScene);
         host->Step(2);
+        testsupport::TakeShownCar(e());
+        host->Step(1);
     }
     ~CityLifeFixture() { engine::SetLogEcho(true); }
 

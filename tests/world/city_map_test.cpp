@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "test_support.h"
 #include "world/autopilot.h"
 #include "world/city_layout.h"
 #include "world/game_scenes.h"
@@ -47,8 +48,11 @@ TEST(CityMap, DrivingLiftsTheFogAndTheMapOpensOnTheCar) {
 
         auto* manager = Zembla::MapManager::Get();
         ASSERT_NE(manager, nullptr);
-        vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        vehicle::Car* car = testsupport::TakeShownCar(e);
         ASSERT_NE(car, nullptr);
+        // From the showroom to the northern avenue, heading west, where the route below runs.
+        car->transform().SetPositionAndRotation({-300, 0.8f, 60}, engine::Quat::Euler(0, 270, 0));
+        host.Step(1);
         Zembla::MapIcon* player = Zembla::MapIcon::GetPlayer();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->transform().parent(), &car->transform()) << "the icon rides on the car";

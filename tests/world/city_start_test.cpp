@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
+#include "../shops/shop_scene.h"
 #include "driving/drift_manager.h"
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
@@ -41,9 +43,9 @@ TEST(CityStart, DamagedStoreIsMovedAsideAndTheCityStarts) {
         host.engine().prefs().SetInt("SelectedVexaVehicle", 3);
         host.engine().scenes().LoadScene(game::world::kCityScene);
         host.Step(30);
-        auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+        auto* car = vehicle::VehicleManager::Get(host.engine()).activePlayer();
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(car->modelIndex(), 3) << "the car stored under SelectedVexaVehicle";
+        EXPECT_EQ(car->modelIndex(), 3) << "the showroom shows the car under SelectedVexaVehicle";
         EXPECT_TRUE(car->gameObject().CompareTag("Player"));
         EXPECT_NE(host.engine().FindObjectOfType<game::DriftManager>(), nullptr);
         EXPECT_NE(host.engine().Find("VexaCanvas"), nullptr);
@@ -65,16 +67,16 @@ TEST(CityStart, AnImpossibleCarIndexFallsBackToTheStartingCar) {
     game::world::RegisterGameScenes(host.engine());
     host.engine().prefs().SetInt("SelectedVexaVehicle", 42);
     host.engine().scenes().LoadScene(game::world::kCityScene);
-    host.Step(2);
-    auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+    host.Step(3);
+    auto* car = vehicle::VehicleManager::Get(host.engine()).activePlayer();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->modelIndex(), 0);
     EXPECT_EQ(log.CountContaining("SelectedVexaVehicle holds 42"), 1);
     engine::SetLogEcho(true);
 }
 
-// The title screen loads the city in the background: the car spawned by the new scene's build
-// must still be the player's car once the scene is switched in.
+// The title screen loads the city in the background: the car the dealer shows once the scene is
+// switched in is the stored one, and choosing it makes it the player's car with its engine on.
 TEST(CityStart, BackgroundLoadFromTheTitleScreenDrivesTheStoredCar) {
     engine::SetLogEcho(false);
     engine::HostOptions o;
@@ -82,6 +84,8 @@ TEST(CityStart, BackgroundLoadFromTheTitleScreenDrivesTheStoredCar) {
     engine::HeadlessHost host(o);
     game::world::RegisterGameScenes(host.engine());
     host.engine().prefs().SetInt("SelectedVexaVehicle", 2);
+    host.engine().prefs().SetInt("OwnsYourFirstCar", 1);
+    host.engine().prefs().SetInt("HasPlayedBefore", 1);  // no first-run tutorial over the dealer
     host.engine().scenes().LoadScene(game::world::kTitleScene);
     host.Step(2);
     host.input().TapKey(engine::Key::Space, host.nextFrame());
@@ -89,7 +93,12 @@ TEST(CityStart, BackgroundLoadFromTheTitleScreenDrivesTheStoredCar) {
         host.Step(1);
     ASSERT_EQ(host.engine().scenes().activeIndex(), game::world::kCityScene);
     host.Step(5);
-    auto* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+    auto& vm = vehicle::VehicleManager::Get(host.engine());
+    ASSERT_NE(vm.activePlayer(), nullptr);
+    EXPECT_EQ(vm.activePlayer()->modelIndex(), 2);
+    EXPECT_EQ(vm.registeredPlayer(), nullptr) << "not chosen yet: the showroom is open";
+    ASSERT_TRUE(shoptest::Click(host, "SelectButton"));
+    auto* car = vm.registeredPlayer();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->modelIndex(), 2);
     EXPECT_TRUE(car->engineRunning());
@@ -108,16 +117,18 @@ TEST(CityStart, BuildingsAndBorderWallsAreBothWalls) {
     host.engine().scenes().LoadScene(game::world::kCityScene);
     host.Step(2);
     int buildings = 0, walls = 0;
-    for (engine::GameObject* group : host.engine().RootObjects()) {
-        for (engine::GameObject* kind : group->children()) {
-            const std::string& name = kind->name;
-            if (name != "Buildings" && name != "Walls") continue;
-            for (engine::GameObject* piece : kind->children()) {
+    // The city's pieces sit in groups ("Buildings", "Walls", ...) somewhere under its parent.
+    std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& o) {
+        if (o.name == "Buildings" || o.name == "Walls") {
+            for (engine::GameObject* piece : o.children()) {
                 EXPECT_EQ(piece->tag, "Wall") << piece->name;
-                (name == "Buildings" ? buildings : walls)++;
+                (o.name == "Buildings" ? buildings : walls)++;
             }
+            return;
         }
-    }
+        for (engine::GameObject* child : o.children()) visit(*child);
+    };
+    for (engine::GameObject* root : host.engine().RootObjects()) visit(*root);
     EXPECT_GT(buildings, 20);
     EXPECT_GE(walls, 4);
     engine::SetLogEcho(true);

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "test_support.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -21,6 +22,8 @@ TEST(DrivingFocus, AClickedDrivingButtonTakesNoKeysOrGamepadButtons) {
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host.Step(5);
+    ASSERT_NE(testsupport::TakeShownCar(e), nullptr);
+    host.Step(1);
 
     for (const char* name : {"ResetCar", "Camera"}) {
         SCOPED_TRACE(name);

@@ -12,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/button.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/autopilot.h"
@@ -86,7 +87,10 @@ TEST(PlazaDrift, AKeyboardPlayerChainsSlidesRoundAPlaza) {
     // A returning player: the first-run tutorial would hold the car.
     e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
     e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(1);
+    host.Step(3);
+    // The city opens at the dealer's showroom: take the car on show.
+    if (engine::GameObject* select = e.Find("SelectButton"))
+        if (auto* button = select->GetComponent<engine::Button>()) button->onClick.Invoke();
     const game::world::OpenSpot& plaza = game::world::KeySpots()[0];
     KeyboardDriver driver(e, game::world::Autopilot::SquareLoop(plaza.position, 15));
     e.SetInputSource(&driver);

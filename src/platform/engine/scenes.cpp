@@ -15,6 +15,12 @@ const std::string& Scenes::activeName() const {
     return it == recipes_.end() ? none : it->second.name;
 }
 
+int Scenes::IndexOf(std::string_view name) const {
+    for (const auto& [index, entry] : recipes_)
+        if (entry.name == name) return index;
+    return -1;
+}
+
 void Scenes::LoadScene(int buildIndex) {
     if (!IsRegistered(buildIndex)) {
         LogError("Scene " + std::to_string(buildIndex) + " is not registered and cannot be loaded");

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,8 @@ class Scenes {
 public:
     void Register(int buildIndex, std::string name, SceneRecipe recipe);
     bool IsRegistered(int buildIndex) const { return recipes_.count(buildIndex) != 0; }
+    // The build index of the scene registered under this name, or -1.
+    int IndexOf(std::string_view name) const;
 
     // Replaces the running scene with a fresh copy of scene `buildIndex` at the end of the frame.
     void LoadScene(int buildIndex);

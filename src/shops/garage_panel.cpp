@@ -1,0 +1,122 @@
+#include <array>
+
+#include "core/number_format.h"
+#include "core/update_cash.h"
+#include "platform/ui/button.h"
+#include "platform/vehicle/dashboard.h"
+#include "shops/garage_customizer.h"
+#include "shops/shop_panels.h"
+#include "shops/shop_triggers.h"
+#include "shops/shop_widgets.h"
+#include "shops/show_with_dashboard_mode.h"
+#include "shops/upgrade_table.h"
+
+namespace game {
+
+namespace {
+
+using shop_ui::Box;
+using shop_ui::MakeButton;
+using shop_ui::MakePanel;
+using shop_ui::MakeText;
+
+const engine::Color kBuy{0.85f, 0.45f, 0.08f, 1};
+const engine::Color kOwned{0.1f, 0.5f, 0.22f, 1};
+const engine::Color kTooPoor{0.35f, 0.12f, 0.12f, 0.95f};
+const engine::Color kClose{0.22f, 0.24f, 0.3f, 1};
+
+struct Column {
+    UpgradeLine line;
+    const char* title;
+    const char* unit;
+    const char* name;  // object-name stem, as the tier buttons are named
+};
+const std::array<Column, 3> kColumns = {{
+    {UpgradeLine::Torque, "TORQUE", "Nm", "Torque"},
+    {UpgradeLine::Speed, "TOP SPEED", "km/h", "Speed"},
+    {UpgradeLine::Suspension, "SUSPENSION", "damping", "Suspension"},
+}};
+
+// "plus25a", "plus25b", "plus50", ... : the name stem of a tier's buttons.
+std::string TierStem(const UpgradeTier& t) {
+    std::string s(t.ownedSuffix.substr(1));  // drop the leading "_"
+    return s.substr(0, s.size() - std::string("Owned").size());
+}
+
+void BuyTier(GarageCustomizer& garage, const UpgradeTier& t) {
+    switch (t.line) {
+        case UpgradeLine::Torque:
+            garage.UpgradeTorque(t.tier);
+            break;
+        case UpgradeLine::Speed:
+            garage.UpgradeSpeed(t.tier);
+            break;
+        case UpgradeLine::Suspension:
+            garage.UpgradeSuspension(t.tier);
+            break;
+    }
+}
+
+}  // namespace
+
+engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage,
+                                     GarageTrigger& zone, UpdateCash& cash) {
+    engine::GameObject& canvas = garage.gameObject();
+    engine::GameObject& panel =
+        MakePanel(e, canvas, "Garage", {{0.5f, 0.5f}, {1240, 780}, {250, 0}}, shop_ui::kShade);
+    MakeText(e, panel, "Title", {{0.5f, 1}, {800, 80}, {0, -10}}, "GARAGE", 56,
+             engine::TextAnchor::MiddleCenter, shop_ui::kGold);
+    cash.UpgradesCashText = MakeText(e, panel, "UpgradesCashText", {{1, 1}, {380, 60}, {-30, -20}},
+                                     "Cash: $0", 34, engine::TextAnchor::MiddleRight);
+
+    for (size_t c = 0; c < kColumns.size(); ++c) {
+        const Column& col = kColumns[c];
+        const float x = -400.0f + 400.0f * static_cast<float>(c);
+        MakeText(e, panel, std::string(col.name) + "Title", {{0.5f, 1}, {380, 60}, {x, -110}},
+                 col.title, 40);
+        engine::Text& current = MakeText(e, panel, std::string("Current") + col.name + "Label",
+                                         {{0.5f, 1}, {380, 50}, {x, -165}}, "Current: ", 32,
+                                         engine::TextAnchor::MiddleCenter, shop_ui::kGold);
+        if (col.line == UpgradeLine::Torque) garage.CurrentTorqueLabel = current;
+        if (col.line == UpgradeLine::Speed) garage.CurrentSpeedLabel = current;
+        if (col.line == UpgradeLine::Suspension) garage.CurrentSuspensionLabel = current;
+
+        int row = 0;
+        for (size_t i = 0; i < kUpgradeTiers.size(); ++i) {
+            const UpgradeTier& t = kUpgradeTiers[i];
+            if (t.line != col.line) continue;
+            const float y = -250.0f - 120.0f * static_cast<float>(row++);
+            const Box box{{0.5f, 1}, {360, 100}, {x, y}};
+            const std::string stem = TierStem(t) + col.name + "BuyButton";
+            const std::string effect =
+                "+" + PlainFloat(t.amount) + " " + col.unit + "   " + FormatMoney(t.price);
+            engine::Button& buy = MakeButton(e, panel, stem, box, effect, kBuy,
+                                             [&garage, &t] { BuyTier(garage, t); });
+            engine::Button& owned = MakeButton(e, panel, stem + "Owned", box, "OWNED", kOwned, {});
+            engine::Button& poor = MakeButton(
+                e, panel, stem + "ToPoor", box,
+                "+" + PlainFloat(t.amount) + " " + col.unit + "   " + FormatMoney(t.price),
+                kTooPoor, {});
+            // Owned and too-poor only show a state: navigation passes them by.
+            owned.interactable = poor.interactable = false;
+            garage.*TierButtons()[i].buy = buy.gameObject();
+            garage.*TierButtons()[i].owned = owned.gameObject();
+            garage.*TierButtons()[i].tooPoor = poor.gameObject();
+        }
+    }
+
+    engine::Ref<GarageTrigger> zoneRef = &zone;
+    MakeButton(e, panel, "garageButton", {{0.5f, 0}, {360, 90}, {0, 30}}, "CLOSE", kClose,
+               [&e, zoneRef] {
+                   if (auto* dash = vehicle::Dashboard::Find(e))
+                       dash->SetDisplayType(vehicle::DashboardMode::Full);
+                   if (zoneRef) zoneRef->IsUnPaused();
+               });
+
+    auto& follow = canvas.AddComponent<ShowWithDashboardMode>();
+    follow.panel = &panel;
+    panel.SetActive(false);
+    return panel;
+}
+
+}  // namespace game
