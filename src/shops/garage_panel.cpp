@@ -37,7 +37,7 @@ const std::array<Column, 3> kColumns = {{
     {UpgradeLine::Suspension, "SUSPENSION", "damping", "Suspension"},
 }};
 
-// "plus25a", "plus25b", "plus50", ... : the name stem of a tier's buttons.
+// "plus25aTorque", "plus10Speed", ... : the name stem of a tier's buttons.
 std::string TierStem(const UpgradeTier& t) {
     std::string s(t.ownedSuffix.substr(1));  // drop the leading "_"
     return s.substr(0, s.size() - std::string("Owned").size());
@@ -87,7 +87,7 @@ engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage
             if (t.line != col.line) continue;
             const float y = -250.0f - 120.0f * static_cast<float>(row++);
             const Box box{{0.5f, 1}, {360, 100}, {x, y}};
-            const std::string stem = TierStem(t) + col.name + "BuyButton";
+            const std::string stem = TierStem(t) + "BuyButton";
             const std::string effect =
                 "+" + PlainFloat(t.amount) + " " + col.unit + "   " + FormatMoney(t.price);
             engine::Button& buy = MakeButton(e, panel, stem, box, effect, kBuy,

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "core/update_cash.h"
+#include "driving/end_of_the_world.h"
+#include "platform/engine/log.h"
+#include "platform/sound/audio_source.h"
+#include "platform/vehicle/dashboard.h"
+#include "shop_scene.h"
+#include "shops/dealer_car_selection.h"
+#include "shops/shop_triggers.h"
+
+namespace {
+
+using shoptest::Scene;
+
+struct QuietLog {
+    QuietLog() { engine::SetLogEcho(false); }
+    ~QuietLog() { engine::SetLogEcho(true); }
+};
+
+TEST(Dealer, AFreshStoreShowsTheStartingCarReadyToChoose) {
+    QuietLog quiet;
+    Scene s;
+    EXPECT_EQ(s.prefs().GetInt("OwnsYaMumsCar", 0), 1);
+    ASSERT_NE(s.car(), nullptr);
+    EXPECT_EQ(s.car()->modelIndex(), 0);
+    EXPECT_EQ(s.TextOf("CarName"), "Ya Mum's Car");
+    EXPECT_EQ(s.TextOf("Price"), "Stolen");
+    EXPECT_EQ(s.TextOf("HasTurbo"), "No");
+    EXPECT_EQ(s.TextOf("MaxSpeed"), "150") << "nothing saved: the car's own top speed";
+    EXPECT_TRUE(s.Shows("SelectButton"));
+    EXPECT_FALSE(s.Shows("BuyButton"));
+    EXPECT_FALSE(s.Shows("Cash"));
+    EXPECT_FALSE(s.Shows("Upgraded"));
+    ASSERT_NE(s.Find<game::DealerCarSelection>(), nullptr);
+    EXPECT_EQ(s.Find<game::DealerCarSelection>()->_spawnedVehicles.size(), 6u);
+    auto* dash = vehicle::Dashboard::Find(s.engine());
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->displayType(), vehicle::DashboardMode::Off) << "the showroom is open";
+}
+
+// "Pizza Boi" bought with exactly its price, and refused one dollar short of it.
+TEST(Dealer, BuyingTakesTheExactPriceAndARefusalChangesNothing) {
+    QuietLog quiet;
+    struct Case {
+        int cash;
+        bool buys;
+    };
+    for (const Case c : {Case{750, true}, Case{749, false}}) {
+        SCOPED_TRACE(c.cash);
+        Scene s(c.cash);
+        ASSERT_TRUE(s.Click("NextVehicle"));
+        ASSERT_TRUE(s.Click("NextVehicle"));
+        ASSERT_EQ(s.TextOf("CarName"), "Pizza Boi");
+        EXPECT_EQ(s.TextOf("Price"), "$750");
+        EXPECT_EQ(s.TextOf("DealerCashText"), c.cash == 750 ? "Cash: $750" : "Cash: $749");
+        ASSERT_TRUE(s.Shows("BuyButton"));
+        EXPECT_TRUE(s.Shows("Cash"));
+        auto* denied = s.Find<game::DealerCarSelection>()->denied.get();
+        ASSERT_NE(denied, nullptr);
+        ASSERT_TRUE(s.Click("BuyButton"));
+        EXPECT_EQ(s.prefs().GetInt("OwnsYourFirstCar", 0), c.buys ? 1 : 0);
+        EXPECT_EQ(s.prefs().GetInt("TotalCash", -1), c.buys ? 0 : 749);
+        EXPECT_EQ(s.Shows("BuyButton"), !c.buys);
+        EXPECT_EQ(s.Shows("Cash"), !c.buys);
+        EXPECT_EQ(s.Shows("SelectButton"), c.buys);
+        EXPECT_EQ(denied->isPlaying(), !c.buys) << "the refusal sound";
+        if (c.buys) {
+            EXPECT_EQ(s.Find<game::UpdateCash>()->DealerCashText->text, "Cash: $0")
+                << "refreshed, though hidden with the cash panel";
+        }
+        EXPECT_EQ(s.prefs().GetInt("SelectedVexaVehicle", -1), -1) << "buying is not choosing";
+    }
+}
+
+// The arrows wrap at both ends, and only "The Elroy" switches tyre smoke and skidmarks off.
+TEST(Dealer, ArrowsWrapBothWaysAndTheElroyLeavesNoSmoke) {
+    QuietLog quiet;
+    Scene s;
+    auto& settings = vehicle::Settings(s.engine());
+    ASSERT_TRUE(s.Click("PreviousVehicle"));
+    EXPECT_EQ(s.car()->modelIndex(), 5);
+    EXPECT_EQ(s.TextOf("CarName"), "The Elroy");
+    EXPECT_EQ(s.TextOf("Price"), "$2000");
+    EXPECT_TRUE(settings.dontUseAnyParticleEffects);
+    EXPECT_TRUE(settings.dontUseSkidmarks);
+    ASSERT_TRUE(s.Click("NextVehicle"));
+    EXPECT_EQ(s.car()->modelIndex(), 0);
+    EXPECT_FALSE(settings.dontUseAnyParticleEffects);
+    EXPECT_FALSE(settings.dontUseSkidmarks);
+}
+
+// After browsing, every receiver of the hand-over holds the car on show, the only car that is
+// active and tagged "Player".
+TEST(Dealer, BrowsingHandsTheShownCarToEveryReceiver) {
+    QuietLog quiet;
+    Scene s;
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(s.Click("NextVehicle"));
+    vehicle::Car* shown = s.car();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->modelIndex(), 3);
+    EXPECT_EQ(s.Find<game::GarageTrigger>()->pause.get(), shown);
+    EXPECT_EQ(s.Find<game::DealerTrigger>()->player1.get(), shown);
+    EXPECT_EQ(s.Find<game::EndOfTheWorld>()->player.get(), shown);
+    const auto tagged = s.engine().FindGameObjectsWithTag("Player");
+    ASSERT_EQ(tagged.size(), 1u);
+    EXPECT_EQ(tagged[0], &shown->gameObject());
+    int active = 0;
+    for (const auto& car : s.Find<game::DealerCarSelection>()->_spawnedVehicles)
+        active += car && car->gameObject().activeSelf();
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(vehicle::VehicleManager::Get(s.engine()).registeredPlayer(), nullptr)
+        << "browsing chooses nothing";
+}
+
+// Select makes the shown car the player's: registered, engine on, controllable, stored; the
+// panel gives way to the dashboard.
+TEST(Dealer, SelectHandsTheCarToThePlayerAndClosesThePanel) {
+    QuietLog quiet;
+    Scene s(0, 1);
+    s.prefs().SetInt("OwnsTheSussBus", 1);
+    ASSERT_TRUE(s.Click("PreviousVehicle"));
+    ASSERT_TRUE(s.Click("NextVehicle"));
+    ASSERT_TRUE(s.Click("SelectButton"));
+    vehicle::Car* car = vehicle::VehicleManager::Get(s.engine()).registeredPlayer();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->modelIndex(), 1);
+    EXPECT_TRUE(car->engineRunning());
+    EXPECT_TRUE(car->canControl);
+    EXPECT_EQ(s.prefs().GetInt("SelectedVexaVehicle", -1), 1);
+    EXPECT_FALSE(s.Shows("selector"));
+    EXPECT_FALSE(s.Shows("carname"));
+    EXPECT_FALSE(s.Shows("cardeets"));
+    EXPECT_EQ(vehicle::Dashboard::Find(s.engine())->displayType(), vehicle::DashboardMode::Full);
+}
+
+}  // namespace
