@@ -5,6 +5,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/dashboard.h"
 #include "shops/dealer_car_selection.h"
+#include "shops/keyboard_entry_point.h"
 #include "shops/shop_panels.h"
 #include "shops/shop_widgets.h"
 
@@ -84,6 +85,8 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
         MakeText(e, cashPanel, "DealerCashText", {{0.5f, 0.5f}, {400, 56}, {0, 0}}, "Cash: $0", 36);
     dealer.Cash = cashPanel;
     panel.selector = &selector;
+    selector.AddComponent<KeyboardEntryPoint>().candidates = {dealer.SelectButton,
+                                                              dealer.BuyButton};
 
     auto& denied = canvas.AddComponent<engine::AudioSource>();
     denied.playOnAwake = false;

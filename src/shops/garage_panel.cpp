@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/dashboard.h"
 #include "shops/garage_customizer.h"
+#include "shops/keyboard_entry_point.h"
 #include "shops/shop_panels.h"
 #include "shops/shop_triggers.h"
 #include "shops/shop_widgets.h"
@@ -90,13 +91,13 @@ engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage
             const std::string stem = TierStem(t) + "BuyButton";
             const std::string effect =
                 "+" + PlainFloat(t.amount) + " " + col.unit + "   " + FormatMoney(t.price);
-            engine::Button& buy = MakeButton(e, panel, stem, box, effect, kBuy,
-                                             [&garage, &t] { BuyTier(garage, t); });
-            engine::Button& owned = MakeButton(e, panel, stem + "Owned", box, "OWNED", kOwned, {});
-            engine::Button& poor = MakeButton(
-                e, panel, stem + "ToPoor", box,
-                "+" + PlainFloat(t.amount) + " " + col.unit + "   " + FormatMoney(t.price),
-                kTooPoor, {});
+            engine::Button& buy = MakeButton(
+                e, panel, stem, box, effect, kBuy, [&garage, &t] { BuyTier(garage, t); }, 34);
+            engine::Button& owned =
+                MakeButton(e, panel, stem + "Owned", box, "OWNED", kOwned, {}, 34);
+            engine::Button& poor =
+                MakeButton(e, panel, stem + "ToPoor", box, effect, kTooPoor, {}, 34);
+            poor.GetComponentInChildren<engine::Text>()->color = {1, 0.6f, 0.55f, 0.75f};
             // Owned and too-poor only show a state: navigation passes them by.
             owned.interactable = poor.interactable = false;
             garage.*TierButtons()[i].buy = buy.gameObject();
@@ -106,12 +107,14 @@ engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage
     }
 
     engine::Ref<GarageTrigger> zoneRef = &zone;
-    MakeButton(e, panel, "garageButton", {{0.5f, 0}, {360, 90}, {0, 30}}, "CLOSE", kClose,
-               [&e, zoneRef] {
-                   if (auto* dash = vehicle::Dashboard::Find(e))
-                       dash->SetDisplayType(vehicle::DashboardMode::Full);
-                   if (zoneRef) zoneRef->IsUnPaused();
-               });
+    engine::Button& close = MakeButton(e, panel, "garageButton", {{0.5f, 0}, {360, 90}, {0, 30}},
+                                       "CLOSE", kClose, [&e, zoneRef] {
+                                           if (auto* dash = vehicle::Dashboard::Find(e))
+                                               dash->SetDisplayType(vehicle::DashboardMode::Full);
+                                           if (zoneRef) zoneRef->IsUnPaused();
+                                       });
+
+    panel.AddComponent<KeyboardEntryPoint>().candidates = {&close.gameObject()};
 
     auto& follow = canvas.AddComponent<ShowWithDashboardMode>();
     follow.panel = &panel;

@@ -47,12 +47,12 @@ engine::Text& MakeText(engine::Engine& e, engine::GameObject& parent, const std:
 
 engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                            Box box, const std::string& label, engine::Color color,
-                           std::function<void()> onClick) {
+                           std::function<void()> onClick, int fontSize) {
     engine::GameObject& o = MakePanel(e, parent, name, box, color);
     auto& button = o.AddComponent<engine::Button>();
     if (onClick) button.onClick.AddListener(std::move(onClick));
     engine::Text& text = MakeText(e, o, "Text", {{0.5f, 0.5f}, box.size, {0, 0}}, label,
-                                  static_cast<int>(box.size.y * 0.45f));
+                                  fontSize > 0 ? fontSize : static_cast<int>(box.size.y * 0.45f));
     text.color = kWhite;
     return button;
 }

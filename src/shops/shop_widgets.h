@@ -34,8 +34,9 @@ engine::Text& MakeText(engine::Engine& e, engine::GameObject& parent, const std:
                        engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                        engine::Color color = kWhite);
 // A button with a label child "Text"; `onClick` may be empty (a button that only shows a state).
+// A font size of 0 fits the label to the button's height.
 engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                            Box box, const std::string& label, engine::Color color,
-                           std::function<void()> onClick);
+                           std::function<void()> onClick, int fontSize = 0);
 
 }  // namespace game::shop_ui

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/update_cash.h"
 #include "driving/end_of_the_world.h"
 #include "platform/engine/log.h"
@@ -132,6 +134,66 @@ TEST(Dealer, SelectHandsTheCarToThePlayerAndClosesThePanel) {
     EXPECT_FALSE(s.Shows("carname"));
     EXPECT_FALSE(s.Shows("cardeets"));
     EXPECT_EQ(vehicle::Dashboard::Find(s.engine())->displayType(), vehicle::DashboardMode::Full);
+}
+
+// The showroom works with keys and with a gamepad, in touch mode (the first press enters the
+// panel) and in gamepad mode (the visible action has the focus), and with a finger.
+TEST(Dealer, KeysPadAndTouchBrowseAndChoose) {
+    QuietLog quiet;
+    using engine::Key;
+    using engine::PadButton;
+    struct Case {
+        const char* how;
+        bool gamepadMode;
+        std::function<void(engine::HeadlessHost&)> nextThenChoose;
+    };
+    auto key = [](engine::HeadlessHost& h, Key k) {
+        h.input().TapKey(k, h.nextFrame());
+        h.Step(2);
+    };
+    auto pad = [](engine::HeadlessHost& h, PadButton b) {
+        h.input().TapPadButton(b, h.nextFrame());
+        h.Step(2);
+    };
+    const Case cases[] = {
+        {"keys in touch mode", false,
+         [&](engine::HeadlessHost& h) {
+             key(h, Key::Down);  // enters the panel on Select
+             key(h, Key::Right);
+             key(h, Key::Enter);
+             key(h, Key::Left);
+             key(h, Key::Enter);
+         }},
+        {"gamepad in gamepad mode", true,
+         [&](engine::HeadlessHost& h) {
+             h.input().SetGamepadPresent(true, h.nextFrame());
+             pad(h, PadButton::DpadRight);
+             pad(h, PadButton::South);  // the dealer gives Select the focus again
+             pad(h, PadButton::South);
+         }},
+        {"a finger", false,
+         [&](engine::HeadlessHost& h) {
+             for (const char* name : {"NextVehicle", "SelectButton"}) {
+                 const engine::Vec2 at = shoptest::ScreenCentre(*h.engine().Find(name));
+                 h.input().TouchBegan(1, at, h.nextFrame());
+                 h.input().TouchEnded(1, h.nextFrame() + 1);
+                 h.Step(3);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::HeadlessHost host(shoptest::QuietHost());
+        vehicle::Settings(host.engine()).mobileController = !c.gamepadMode;
+        host.engine().prefs().SetInt("OwnsTheSussBus", 1);
+        shoptest::StartCity(host);
+        c.nextThenChoose(host);
+        vehicle::Car* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->modelIndex(), 1);
+        EXPECT_TRUE(car->canControl);
+        EXPECT_EQ(host.engine().Find("selector"), nullptr) << "the panel has closed";
+    }
 }
 
 }  // namespace
