@@ -1,6 +1,7 @@
 #include "shops/menu_focus.h"
 
 #include "platform/engine/engine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 
 namespace game {
@@ -13,7 +14,12 @@ void FocusButton(engine::Engine& engine, engine::GameObject* button) {
 }
 
 void GaragesActive(engine::Engine& engine) {
-    FocusButton(engine, engine.Find("garageButton"));
+    // The panel may still be opening this frame, so its button is looked up shown or not.
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>(true))
+        if (button->gameObject().name == "garageButton") {
+            FocusButton(engine, &button->gameObject());
+            return;
+        }
 }
 
 }  // namespace game

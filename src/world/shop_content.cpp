@@ -58,7 +58,8 @@ void AddPart(engine::Engine& e, engine::GameObject& parent, const char* name,
 // A big green dollar sign over a gold disc, readable from across the plaza.
 engine::GameObject& DollarMarker(engine::Engine& e, engine::GameObject& zone) {
     engine::GameObject& marker = e.CreateObject("Dollar", &zone);
-    marker.transform().SetLocalPosition({0, 3.2f, 0});
+    marker.transform().SetLocalPosition({0, 4.0f, 0});
+    marker.transform().SetLocalScale({1.6f, 1.6f, 1.6f});
     AddPart(e, marker, "Disc", engine::Mesh::Cylinder(1.6f, 0.2f, 24), Glow({1.0f, 0.82f, 0.2f, 1}),
             {0, 0, -0.15f}, {90, 0, 0});
     for (float side : {1.0f, -1.0f}) {
@@ -80,7 +81,8 @@ engine::GameObject& DollarMarker(engine::Engine& e, engine::GameObject& zone) {
 // A spanner: a handle with an open jaw at the top.
 engine::GameObject& WrenchMarker(engine::Engine& e, engine::GameObject& zone) {
     engine::GameObject& marker = e.CreateObject("Wrench", &zone);
-    marker.transform().SetLocalPosition({0, 3.4f, 0});
+    marker.transform().SetLocalPosition({0, 5.0f, 0});
+    marker.transform().SetLocalScale({1.8f, 1.8f, 1.8f});
     marker.transform().SetLocalRotation(engine::Quat::Euler(0, 0, 30));
     auto steel = Glow({0.72f, 0.76f, 0.82f, 1});
     AddPart(e, marker, "Handle", engine::Mesh::Box({0.45f, 2.6f, 0.25f}), steel, {0, -0.5f, 0});
@@ -104,6 +106,14 @@ ExitTrigger& ExitVolume(engine::Engine& e, const char* name, engine::Vec3 at, en
     return o.AddComponent<ExitTrigger>();
 }
 
+// A painted square on the road where the shop's entry volume stands.
+void Pad(engine::Engine& e, const char* name, engine::Vec3 at, engine::Color color) {
+    engine::GameObject& pad = e.CreateObject(name);
+    pad.transform().SetPosition({at.x, 0.02f, at.z});
+    pad.AddComponent<engine::MeshRenderer>(
+        engine::Mesh::Box({kShopEntrySize.x, 0.03f, kShopEntrySize.z}), Glow(color));
+}
+
 }  // namespace
 
 void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
@@ -123,6 +133,7 @@ void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
     auto& dealerTrigger = dealerZone.AddComponent<DealerTrigger>();
     dealerTrigger.dollarcoll = TriggerBox(dealerZone, kShopEntrySize);
     dealerTrigger.dollar = DollarMarker(e, dealerZone);
+    Pad(e, "DealerPad", kDealerEntry, {0.95f, 0.75f, 0.15f, 1});
     dealerTrigger.selector = panel.selector;
     dealerTrigger.carname = panel.carname;
     dealerTrigger.cardeets = panel.cardeets;
@@ -142,6 +153,7 @@ void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
     auto& garageTrigger = garageZone.AddComponent<GarageTrigger>();
     garageTrigger.wrenchcoll = TriggerBox(garageZone, kShopEntrySize);
     garageTrigger.wrench = WrenchMarker(e, garageZone);
+    Pad(e, "GaragePad", garage, {0.2f, 0.5f, 0.95f, 1});
 
     auto& garageLeave =
         ExitVolume<GarageExitTrigger>(e, "GarageExitTrigger", garage, kGarageExitSize);

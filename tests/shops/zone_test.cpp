@@ -7,6 +7,7 @@
 #include "platform/graphics/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/event_system.h"
 #include "platform/vehicle/dashboard.h"
 #include "shop_scene.h"
 #include "shops/shop_triggers.h"
@@ -91,6 +92,34 @@ TEST(ShopZones, TheGarageLocksWithoutStoppingAndReArmsOnTheWayOut) {
     s.host.input().HoldKey(engine::Key::W, s.host.nextFrame(), 300);
     EXPECT_GT(StepUntil(s, 5, [&] { return s.Shows("Wrench"); }), 0);
     EXPECT_TRUE(s.Find<game::GarageTrigger>()->wrenchcoll->enabled());
+}
+
+// In gamepad mode the garage's close button has the focus once the panel is up, so the pad's
+// confirm button closes it; in touch mode the focus is left alone.
+TEST(ShopZones, TheGarageFocusesItsCloseButtonInGamepadModeOnly) {
+    QuietLog quiet;
+    for (bool gamepadMode : {true, false}) {
+        SCOPED_TRACE(gamepadMode);
+        Scene s;
+        ASSERT_TRUE(s.Click("SelectButton"));
+        vehicle::Settings(s.engine()).mobileController = !gamepadMode;
+        auto* events = engine::EventSystem::Of(s.engine());
+        events->SetSelectedGameObject(nullptr);
+        shoptest::Place(*s.car(), {-212, 0.8f, -190}, 90, 6);
+        ASSERT_GT(StepUntil(s, 5, [&] { return s.Shows("Garage"); }), 0);
+        engine::GameObject* selected = events->currentSelectedGameObject();
+        if (gamepadMode) {
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(selected->name, "garageButton");
+            s.host.input().SetGamepadPresent(true, s.host.nextFrame());
+            s.host.input().TapPadButton(engine::PadButton::South, s.host.nextFrame());
+            s.host.Step(3);
+            EXPECT_FALSE(s.Shows("Garage"));
+            EXPECT_TRUE(s.car()->canControl);
+        } else {
+            EXPECT_EQ(selected, nullptr);
+        }
+    }
 }
 
 // Anything but the player's car passes through both shops: no entry fires, and no exit

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "world/city_exits.h"
+
 using game::world::BuildCityLayout;
 using game::world::KeySpots;
 using game::world::PieceKind;
@@ -36,6 +38,30 @@ TEST(CityLayout, KeySpotsAreOpenDrivableGroundWithRoomToDrift) {
             float dx = std::max(std::fabs(spot.position.x - p.center.x) - p.size.x / 2, 0.0f);
             float dz = std::max(std::fabs(spot.position.z - p.center.z) - p.size.z / 2, 0.0f);
             EXPECT_GT(std::hypot(dx, dz), 15.0f) << p.name << " is in the way";
+        }
+    }
+}
+
+// Each road out of the city passes through an opening in the border wall: nothing solid stands
+// in the way from well inside the city to the wall.
+TEST(CityLayout, RoadsLeaveTheCityThroughOpeningsInTheBorderWall) {
+    auto city = BuildCityLayout();
+    ASSERT_FALSE(game::world::CityExits().empty());
+    for (const auto& exit : game::world::CityExits()) {
+        SCOPED_TRACE(exit.name);
+        const engine::Vec3 inside = exit.gate - exit.outward * 40.0f;
+        const engine::Vec3 beyond = exit.gate + exit.outward * 2.0f;
+        const float half = game::world::kExitWidth / 2 - 2;  // room for a car's width
+        const float minX = std::min(inside.x, beyond.x) - half * std::fabs(exit.outward.z);
+        const float maxX = std::max(inside.x, beyond.x) + half * std::fabs(exit.outward.z);
+        const float minZ = std::min(inside.z, beyond.z) - half * std::fabs(exit.outward.x);
+        const float maxZ = std::max(inside.z, beyond.z) + half * std::fabs(exit.outward.x);
+        for (const auto& p : city.pieces) {
+            if (p.kind == PieceKind::Road || p.kind == PieceKind::Marking) continue;
+            const bool overlaps =
+                p.center.x + p.size.x / 2 > minX && p.center.x - p.size.x / 2 < maxX &&
+                p.center.z + p.size.z / 2 > minZ && p.center.z - p.size.z / 2 < maxZ;
+            EXPECT_FALSE(overlaps) << p.name << " blocks the way out";
         }
     }
 }
