@@ -6,6 +6,7 @@
 #include "driving/end_of_the_world.h"
 #include "platform/engine/log.h"
 #include "platform/sound/audio_source.h"
+#include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/dashboard.h"
 #include "shop_scene.h"
 #include "shops/dealer_car_selection.h"
@@ -134,6 +135,49 @@ TEST(Dealer, SelectHandsTheCarToThePlayerAndClosesThePanel) {
     EXPECT_FALSE(s.Shows("carname"));
     EXPECT_FALSE(s.Shows("cardeets"));
     EXPECT_EQ(vehicle::Dashboard::Find(s.engine())->displayType(), vehicle::DashboardMode::Full);
+}
+
+// DeSelectVehicle hands the car back to the showroom: nobody's car, at the spot, stopped and
+// locked, with the showroom camera circling again.
+TEST(Dealer, DeSelectPutsTheCarBackInTheShowroom) {
+    QuietLog quiet;
+    Scene s;
+    ASSERT_TRUE(s.Click("SelectButton"));
+    vehicle::Car& car = *s.car();
+    shoptest::Place(car, {-480, 0.8f, -60}, 90, 12);
+    s.host.RunFor(0.5);
+    auto* dealer = s.Find<game::DealerCarSelection>();
+    dealer->DeSelectVehicle();
+    s.host.Step(2);
+    auto& vm = vehicle::VehicleManager::Get(s.engine());
+    EXPECT_EQ(vm.registeredPlayer(), nullptr);
+    EXPECT_NEAR(car.transform().position().x, -520, 0.1f);
+    EXPECT_NEAR(car.transform().position().z, -20, 0.1f);
+    EXPECT_FALSE(car.engineRunning());
+    EXPECT_FALSE(car.canControl);
+    auto* orbit = dealer->VexaCamera->GetComponent<vehicle::CarSelectionOrbit>();
+    ASSERT_NE(orbit, nullptr);
+    EXPECT_TRUE(orbit->enabled());
+}
+
+// A dealer with a next scene opens it once a car is chosen; an unknown name is reported and
+// the game stays where it is.
+TEST(Dealer, ChoosingOpensTheNextSceneWhenThereIsOne) {
+    struct Case {
+        const char* nextScene;
+        int sceneAfter;
+    };
+    for (const Case c : {Case{"Title", 0}, Case{"Nowhere", 1}, Case{"", 1}}) {
+        SCOPED_TRACE(c.nextScene);
+        engine::LogCapture log;
+        QuietLog quiet;
+        Scene s;
+        s.Find<game::DealerCarSelection>()->nextScene = c.nextScene;
+        ASSERT_TRUE(s.Click("SelectButton"));
+        s.host.Step(2);
+        EXPECT_EQ(s.engine().scenes().activeIndex(), c.sceneAfter);
+        EXPECT_EQ(log.CountContaining("No scene named"), std::string(c.nextScene) == "Nowhere");
+    }
 }
 
 // The showroom works with keys and with a gamepad, in touch mode (the first press enters the
