@@ -64,7 +64,8 @@ engine::GameObject& DollarMarker(engine::Engine& e, engine::GameObject& zone) {
             {0, 0, -0.15f}, {90, 0, 0});
     for (float side : {1.0f, -1.0f}) {
         engine::GameObject& sign = e.CreateObject("Sign", &marker);
-        sign.transform().SetLocalPosition({0, 0, side * 0.05f});
+        // One sign on each face of the disc; the disc hides the one facing away.
+        sign.transform().SetLocalPosition({0, 0, side * 0.13f});
         sign.transform().SetLocalRotation(engine::Quat::Euler(0, side > 0 ? 180.0f : 0.0f, 0));
         auto& text = sign.AddComponent<engine::TextMesh>();
         text.text = std::string(1, '$');  // (a literal here trips a false GCC warning)
