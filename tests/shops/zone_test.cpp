@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/update_cash.h"
 #include "driving/end_of_the_world.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/particle_system.h"
@@ -43,6 +44,7 @@ TEST(ShopZones, TheDealerLocksAtOnceAndParksTheCarTwoSecondsLater) {
     Scene s;
     ASSERT_TRUE(s.Click("SelectButton"));
     vehicle::Car& car = *s.car();
+    s.prefs().SetInt("TotalCash", 2500);  // won while driving
     shoptest::Place(car, {-520, 0.8f, 40}, 180, 14);
     s.host.input().HoldKey(engine::Key::W, s.host.nextFrame(), 600);
     ASSERT_GT(StepUntil(s, 8, [&] { return !car.canControl; }), 0) << "the entry fired";
@@ -66,6 +68,7 @@ TEST(ShopZones, TheDealerLocksAtOnceAndParksTheCarTwoSecondsLater) {
     EXPECT_TRUE(s.Shows("cardeets"));
     EXPECT_FALSE(s.Shows("Dollar"));
     EXPECT_FALSE(car.canControl) << "the car waits for the player's choice";
+    EXPECT_EQ(s.Find<game::UpdateCash>()->DealerCashText->text, "Cash: $2,500");
 }
 
 // The garage locks the car but lets it roll; the panel opens two seconds later with the
@@ -85,6 +88,7 @@ TEST(ShopZones, TheGarageLocksWithoutStoppingAndReArmsOnTheWayOut) {
     EXPECT_FALSE(s.Shows("Wrench"));
     EXPECT_TRUE(s.Shows("plus25aTorqueBuyButton"));
     EXPECT_FALSE(s.Shows("plus50TorqueBuyButton"));
+    EXPECT_EQ(s.TextOf("UpgradesCashText"), "Cash: $100");
 
     ASSERT_TRUE(s.Click("garageButton"));
     EXPECT_TRUE(car.canControl);
