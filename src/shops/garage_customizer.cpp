@@ -4,6 +4,7 @@
 
 #include "core/number_format.h"
 #include "core/preference_keys.h"
+#include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
@@ -51,6 +52,7 @@ const std::array<TierButtonFields, kUpgradeTiers.size()>& TierButtons() {
 
 void GarageCustomizer::Start() {
     CheckUIs();
+    UIControlHelper = engine().FindObjectOfType<game::UIControlHelper>(true);
     // The garage follows every car that becomes the player's car.
     vehicle::VehicleManager::Get(engine()).AddPlayerRegisteredListener(
         [this](vehicle::Car&) { CheckUIs(); }, this);
@@ -130,7 +132,8 @@ void GarageCustomizer::Upgrade(UpgradeLine line, int tier) {
         SaveStats();
     }
     // The clicked Buy button has just been hidden: the focus goes back to the garage's button.
-    if (!vehicle::Settings(engine()).mobileController) GaragesActive(engine());
+    if (!vehicle::Settings(engine()).mobileController)
+        GaragesActive(engine(), UIControlHelper.get());
 }
 
 void GarageCustomizer::SaveStats() {

@@ -14,6 +14,8 @@ class Text;
 
 namespace game {
 
+class UIControlHelper;
+
 // The garage's upgrade panel: three tiers each of torque, top speed and suspension damping for
 // the active player car, each bought once per car. Each tier shows exactly one of its three
 // buttons: Owned once bought for this car, too-poor while the cash is short, else Buy.
@@ -39,6 +41,7 @@ public:
         plus50SuspensionBuyButtonToPoor;
 
     engine::Ref<engine::Text> CurrentTorqueLabel, CurrentSpeedLabel, CurrentSuspensionLabel;
+    engine::Ref<game::UIControlHelper> UIControlHelper;  // found on the first frame
 
     void Start() override;
 

@@ -60,11 +60,11 @@ void BuyTier(GarageCustomizer& garage, const UpgradeTier& t) {
 
 }  // namespace
 
-engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage,
-                                     GarageTrigger& zone, UpdateCash& cash) {
+GaragePanel BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage, GarageTrigger& zone,
+                             UpdateCash& cash) {
     engine::GameObject& canvas = garage.gameObject();
     engine::GameObject& panel =
-        MakePanel(e, canvas, "Garage", {{0.5f, 0.5f}, {1240, 780}, {250, 0}}, shop_ui::kShade);
+        MakePanel(e, canvas, "Garage", {{0.5f, 0.5f}, {980, 780}, {100, -40}}, shop_ui::kShade);
     MakeText(e, panel, "Title", {{0.5f, 1}, {800, 80}, {0, -10}}, "GARAGE", 56,
              engine::TextAnchor::MiddleCenter, shop_ui::kGold);
     cash.UpgradesCashText = MakeText(e, panel, "UpgradesCashText", {{1, 1}, {380, 60}, {-30, -20}},
@@ -72,11 +72,11 @@ engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage
 
     for (size_t c = 0; c < kColumns.size(); ++c) {
         const Column& col = kColumns[c];
-        const float x = -400.0f + 400.0f * static_cast<float>(c);
-        MakeText(e, panel, std::string(col.name) + "Title", {{0.5f, 1}, {380, 60}, {x, -110}},
+        const float x = -315.0f + 315.0f * static_cast<float>(c);
+        MakeText(e, panel, std::string(col.name) + "Title", {{0.5f, 1}, {300, 60}, {x, -110}},
                  col.title, 40);
         engine::Text& current = MakeText(e, panel, std::string("Current") + col.name + "Label",
-                                         {{0.5f, 1}, {380, 50}, {x, -165}}, "Current: ", 32,
+                                         {{0.5f, 1}, {300, 50}, {x, -165}}, "Current: ", 32,
                                          engine::TextAnchor::MiddleCenter, shop_ui::kGold);
         if (col.line == UpgradeLine::Torque) garage.CurrentTorqueLabel = current;
         if (col.line == UpgradeLine::Speed) garage.CurrentSpeedLabel = current;
@@ -87,16 +87,16 @@ engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage
             const UpgradeTier& t = kUpgradeTiers[i];
             if (t.line != col.line) continue;
             const float y = -250.0f - 120.0f * static_cast<float>(row++);
-            const Box box{{0.5f, 1}, {360, 100}, {x, y}};
+            const Box box{{0.5f, 1}, {295, 100}, {x, y}};
             const std::string stem = TierStem(t) + "BuyButton";
             const std::string effect =
                 "+" + PlainFloat(t.amount) + " " + col.unit + "   " + FormatMoney(t.price);
             engine::Button& buy = MakeButton(
-                e, panel, stem, box, effect, kBuy, [&garage, &t] { BuyTier(garage, t); }, 34);
+                e, panel, stem, box, effect, kBuy, [&garage, &t] { BuyTier(garage, t); }, 30);
             engine::Button& owned =
-                MakeButton(e, panel, stem + "Owned", box, "OWNED", kOwned, {}, 34);
+                MakeButton(e, panel, stem + "Owned", box, "OWNED", kOwned, {}, 30);
             engine::Button& poor =
-                MakeButton(e, panel, stem + "ToPoor", box, effect, kTooPoor, {}, 34);
+                MakeButton(e, panel, stem + "ToPoor", box, effect, kTooPoor, {}, 30);
             poor.GetComponentInChildren<engine::Text>()->color = {1, 0.6f, 0.55f, 0.75f};
             // Owned and too-poor only show a state: navigation passes them by.
             owned.interactable = poor.interactable = false;
@@ -119,7 +119,7 @@ engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage
     auto& follow = canvas.AddComponent<ShowWithDashboardMode>();
     follow.panel = &panel;
     panel.SetActive(false);
-    return panel;
+    return {&panel, &close.gameObject()};
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "shops/menu_focus.h"
 
+#include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -13,7 +14,11 @@ void FocusButton(engine::Engine& engine, engine::GameObject* button) {
     events->SetSelectedGameObject(button);
 }
 
-void GaragesActive(engine::Engine& engine) {
+void GaragesActive(engine::Engine& engine, UIControlHelper* menus) {
+    if (menus) {
+        menus->Garagesactive();
+        return;
+    }
     // The panel may still be opening this frame, so its button is looked up shown or not.
     for (engine::Button* button : engine.FindObjectsOfType<engine::Button>(true))
         if (button->gameObject().name == "garageButton") {

@@ -24,8 +24,12 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
 // Builds the garage's upgrade panel: nine tiers with their Buy, Owned and too-poor buttons,
 // the three "Current: ..." labels, the cash and the close button "garageButton", which puts the
 // full dashboard back and gives the car back. The panel shows while the dashboard is in its
-// customization mode. Returns the panel object.
-engine::GameObject& BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage,
-                                     GarageTrigger& zone, UpdateCash& cash);
+// customization mode.
+struct GaragePanel {
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* closeButton = nullptr;  // "garageButton"
+};
+GaragePanel BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage, GarageTrigger& zone,
+                             UpdateCash& cash);
 
 }  // namespace game

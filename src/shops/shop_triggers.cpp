@@ -1,6 +1,7 @@
 #include "shops/shop_triggers.h"
 
 #include "core/update_cash.h"
+#include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -93,6 +94,7 @@ void GarageTrigger::Start() {
     Custom = vehicle::Dashboard::Find(engine());
     updateCash = engine().FindObjectOfType<game::UpdateCash>();
     Customizer = engine().FindObjectOfType<GarageCustomizer>(true);
+    UIControlHelper = engine().FindObjectOfType<game::UIControlHelper>(true);
 }
 
 void GarageTrigger::Update() {
@@ -113,7 +115,8 @@ engine::Routine GarageTrigger::Die() {
     SetShown(wrench, false);
     if (updateCash) updateCash->UpdateCashAmount();
     if (Customizer) Customizer->CheckUIs();
-    if (!vehicle::Settings(engine()).mobileController) GaragesActive(engine());
+    if (!vehicle::Settings(engine()).mobileController)
+        GaragesActive(engine(), UIControlHelper.get());
 }
 
 void GarageTrigger::IsPaused() {

@@ -16,6 +16,7 @@ class Dashboard;
 namespace game {
 
 class GarageCustomizer;
+class UIControlHelper;
 class UpdateCash;
 
 // Only the player's car opens or re-arms a shop: a traffic car or a knocked bin rolling into a
@@ -55,7 +56,7 @@ public:
     engine::Ref<engine::Collider> wrenchcoll;
     engine::Ref<game::UpdateCash> updateCash;
     engine::Ref<GarageCustomizer> Customizer;
-    // The in-game menu controller's focus call goes through GaragesActive (menu_focus.h).
+    engine::Ref<game::UIControlHelper> UIControlHelper;  // the in-game menu controller
 
     void Start() override;
     void Update() override;

@@ -51,9 +51,4 @@ void BuildFrontEnd(engine::Engine& e) {
         BuildSeeThrough(e, chase->gameObject());
 }
 
-void HandCarToFrontEnd(engine::Engine& e, vehicle::Car& car) {
-    if (auto* helper = e.FindObjectOfType<UIControlHelper>(true)) helper->paused = car;
-    if (auto* see = e.FindObjectOfType<SeeThroughController>(true)) see->target = car.gameObject();
-}
-
 }  // namespace game::world

@@ -18,10 +18,6 @@ namespace game::world {
 // the chase camera with a fader on every building.
 void BuildFrontEnd(engine::Engine& e);
 
-// Gives the player's car to the parts of the front end that follow it: the menu controller and
-// the see-through camera.
-void HandCarToFrontEnd(engine::Engine& e, vehicle::Car& car);
-
 // --- The pieces, each in its own file. ---
 // The pause button, the pause menu and what opens and closes it. Returns the menu controller.
 UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas);

@@ -66,17 +66,17 @@ std::vector<engine::SceneStep> CitySteps() {
             if (root->name == "CityDressing" && *city)
                 root->transform().SetParent(&(*city)->transform());
     });
-    steps.push_back([layout, city](engine::Engine& e) {
+    steps.push_back([layout](engine::Engine& e) {
         auto& dashboard = vehicle::CreateVexaCanvas(e);
         game::BuildDriftHud(e, dashboard.gameObject());
         const auto events = BuildEventContent(e, *layout);
         auto& chase = vehicle::CreateCarCamera(e);
         chase.gameObject().tag = "MainCamera";
         if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
-        // The dealer spawns the six cars at the showroom and hands the shown one over.
-        BuildShopContent(e, dashboard);
         BuildFrontEnd(e);
         WireEventsToMenu(e, events);
+        // The dealer spawns the six cars at the showroom and hands the shown one over.
+        BuildShopContent(e, dashboard);
     });
     steps.push_back([layout](engine::Engine& e) { BuildCityLife(e, *layout); });
     steps.push_back([layout](engine::Engine& e) { BuildMapContent(e, *layout); });

@@ -58,7 +58,9 @@ UIControlHelper& BuildPauseMenu(engine::Engine& e, engine::GameObject& canvas) {
     auto& menu = w::Panel(e, shade, "PauseMenu", {0.5f, 0.5f}, {0, 0}, {720, 860}, w::kPanelColor);
     w::Label(e, menu, "Heading", {0, 360}, {640, 90}, 64, "PAUSED").color = w::kTitleColor;
     engine::Text& cashText = w::Label(e, menu, "MenuCashText", {0, 290}, {640, 50}, 32, "");
-    auto& cash = e.CreateObject("Cash").AddComponent<UpdateCash>();
+    // Shared with the dealer and the garage (their texts join it); named after its component, as
+    // the dealer's cash panel is the field `Cash`.
+    auto& cash = e.CreateObject("UpdateCash").AddComponent<UpdateCash>();
     cash.MenuCashText = cashText;
 
     auto& resume = w::Button(e, menu, "Resume", "Resume", {0, 190});

@@ -1,6 +1,8 @@
 #include "world/shop_content.h"
 
 #include "core/update_cash.h"
+#include "frontend/tutorial.h"
+#include "frontend/ui_control_helper.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -14,6 +16,7 @@
 #include "shops/shop_triggers.h"
 #include "shops/shop_widgets.h"
 #include "world/map_content.h"
+#include "world/scene_roots.h"
 
 namespace game::world {
 
@@ -118,7 +121,10 @@ void Pad(engine::Engine& e, const char* name, engine::Vec3 at, engine::Color col
 }  // namespace
 
 void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
-    auto& cash = e.CreateObject("UpdateCash").AddComponent<UpdateCash>();
+    // One cash display for the pause menu, the dealer and the garage.
+    engine::GameObject& cashObject = RootNamed(e, "UpdateCash");
+    UpdateCash* found = cashObject.GetComponent<UpdateCash>();
+    UpdateCash& cash = found ? *found : cashObject.AddComponent<UpdateCash>();
 
     // The dealer.
     engine::GameObject& showroom = e.CreateObject("Showroom");
@@ -128,6 +134,15 @@ void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
     dealer.spawnPosition = showroom;
     dealer.makePlayerIcon = [](vehicle::Car& car) { CreatePlayerMapIcon(car.gameObject()); };
     const DealerPanel panel = BuildDealerPanel(e, dealer, cash);
+    // On the first run the tutorial shows in place of the dealer's panel and brings it up once
+    // read; a returning player gets it at once.
+    if (auto* tutorial = FindInScene<Tutorial>(e)) {
+        tutorial->selector = panel.selector;
+        tutorial->carname = panel.carname;
+        tutorial->cardeets = panel.cardeets;
+        for (engine::GameObject* o : {panel.selector, panel.carname, panel.cardeets})
+            o->SetActive(false);
+    }
 
     engine::GameObject& dealerZone = e.CreateObject("DealerTrigger");
     dealerZone.transform().SetPosition(kDealerEntry);
@@ -163,7 +178,25 @@ void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
 
     engine::GameObject& garageCanvas = shop_ui::MakeCanvas(e, "GarageCanvas", 5);
     auto& customizer = garageCanvas.AddComponent<GarageCustomizer>();
-    BuildGaragePanel(e, customizer, garageTrigger, cash);
+    const GaragePanel garagePanel = BuildGaragePanel(e, customizer, garageTrigger, cash);
+
+    // The menu controller opens, focuses and closes the garage, and browses the dealer's cars
+    // with left and right while the car's name is shown.
+    if (auto* menus = FindInScene<UIControlHelper>(e)) {
+        menus->garage = garagePanel.panel;
+        menus->garageButton = garagePanel.closeButton;
+        menus->CarNameText = dealer.CarName;
+        engine::Ref<DealerCarSelection> shop = &dealer;
+        menus->PreviousVehicle = [shop] {
+            if (shop) shop->PreviousVehicle();
+        };
+        menus->NextVehicle = [shop] {
+            if (shop) shop->NextVehicle();
+        };
+        menus->SpawnVehicle = [shop] {
+            if (shop) shop->SpawnVehicle();
+        };
+    }
 }
 
 }  // namespace game::world

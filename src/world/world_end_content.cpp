@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "world/city_exits.h"
+#include "world/scene_roots.h"
 #include "world/shop_content.h"
 
 namespace game::world {
@@ -30,14 +31,6 @@ void AddSlab(engine::Engine& e, engine::GameObject& parent, const std::string& n
     o.transform().SetLocalScale(size);
     o.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1, 1, 1}), paint);
     o.AddComponent<engine::BoxCollider>();
-}
-
-// Finds a root object of this name being built or running, or makes an empty one, so whichever
-// part of the scene comes first makes the parent and the others use it.
-engine::GameObject& RootNamed(engine::Engine& e, const std::string& name) {
-    for (engine::GameObject* root : e.RootObjects())
-        if (root->name == name && !root->IsDestroyed()) return *root;
-    return e.CreateObject(name);
 }
 
 }  // namespace

@@ -27,6 +27,20 @@ int PixelsNear(const engine::Texture& frame, const engine::GameObject& widget, e
     return n;
 }
 
+// Pixels of the widget's rectangle that are a dark red (whatever shows through the panel).
+int DarkRedPixels(const engine::Texture& frame, const engine::GameObject& widget) {
+    const engine::Rect r = widget.GetComponent<engine::RectTransform>()->ScreenRect(
+        {static_cast<float>(frame.width()), static_cast<float>(frame.height())});
+    int n = 0;
+    for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+        for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
+            if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) continue;
+            const engine::Color p = frame.GetPixel(x, y);
+            n += p.r < 0.5f && p.r > p.g + 0.06f && p.r > p.b + 0.04f;
+        }
+    return n;
+}
+
 // The dealer's and the garage's panels through the real renderer: the car's name in gold, the
 // Select button in green, the garage's Buy and too-poor buttons. The pictures are kept in the
 // test folder for a person to look at.
@@ -64,9 +78,7 @@ TEST(ShopPanelsClient, DealerAndGaragePanelsAreDrawn) {
         PixelsNear(*frame, *s.engine().Find("plus25aTorqueBuyButton"), {0.85f, 0.45f, 0.08f, 1}),
         1000)
         << "an affordable tier's orange Buy button";
-    EXPECT_GT(PixelsNear(*frame, *s.engine().Find("plus50TorqueBuyButtonToPoor"),
-                         {0.35f, 0.12f, 0.12f, 1}),
-              1000)
+    EXPECT_GT(DarkRedPixels(*frame, *s.engine().Find("plus50TorqueBuyButtonToPoor")), 1000)
         << "a dark red too-poor button";
     engine::SetLogEcho(true);
 }

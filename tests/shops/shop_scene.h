@@ -20,8 +20,10 @@ inline engine::HostOptions QuietHost() {
     return o;
 }
 
-// Loads the city and runs its first frames: the dealer has spawned its cars and shows one.
-inline void StartCity(engine::HeadlessHost& host) {
+// Loads the city and runs its first frames: the dealer has spawned its cars and shows one. A
+// returning player unless `firstRun`: the first-run tutorial would lie over the dealer.
+inline void StartCity(engine::HeadlessHost& host, bool firstRun = false) {
+    if (!firstRun) host.engine().prefs().SetInt("HasPlayedBefore", 1);
     game::world::RegisterGameScenes(host.engine());
     host.engine().scenes().LoadScene(game::world::kCityScene);
     host.Step(3);
