@@ -1,6 +1,7 @@
 #include "world/shop_content.h"
 
 #include "core/update_cash.h"
+#include "events/pizza_boi_tigger.h"
 #include "frontend/tutorial.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/graphics/material.h"
@@ -179,6 +180,12 @@ void BuildShopContent(engine::Engine& e, vehicle::Dashboard& dashboard) {
     engine::GameObject& garageCanvas = shop_ui::MakeCanvas(e, "GarageCanvas", 5);
     auto& customizer = garageCanvas.AddComponent<GarageCustomizer>();
     const GaragePanel garagePanel = BuildGaragePanel(e, customizer, garageTrigger, cash);
+
+    // The pizza run hides the other zones while it lasts, the shops among them.
+    if (auto* mission = FindInScene<PizzaBoiTigger>(e)) {
+        mission->allOtherTriggers.emplace_back(&dealerZone);
+        mission->allOtherTriggers.emplace_back(&garageZone);
+    }
 
     // The menu controller opens, focuses and closes the garage, and browses the dealer's cars
     // with left and right while the car's name is shown.

@@ -4,6 +4,7 @@
 
 #include "core/update_cash.h"
 #include "driving/end_of_the_world.h"
+#include "events/timed_event.h"
 #include "platform/engine/log.h"
 #include "platform/sound/audio_source.h"
 #include "platform/vehicle/car_camera.h"
@@ -105,6 +106,10 @@ TEST(Dealer, BrowsingHandsTheShownCarToEveryReceiver) {
     EXPECT_EQ(s.Find<game::GarageTrigger>()->pause.get(), shown);
     EXPECT_EQ(s.Find<game::DealerTrigger>()->player1.get(), shown);
     EXPECT_EQ(s.Find<game::EndOfTheWorld>()->player.get(), shown);
+    const auto events = s.engine().FindObjectsOfType<game::TimedEvent>(true);
+    EXPECT_EQ(events.size(), 7u) << "six races and the pizza run";
+    for (const game::TimedEvent* event : events)
+        EXPECT_EQ(event->PlayerCar(), shown) << event->name();
     const auto tagged = s.engine().FindGameObjectsWithTag("Player");
     ASSERT_EQ(tagged.size(), 1u);
     EXPECT_EQ(tagged[0], &shown->gameObject());
