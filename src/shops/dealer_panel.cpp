@@ -22,6 +22,7 @@ const engine::Color kArrow{0.22f, 0.24f, 0.3f, 0.95f};
 const engine::Color kBuy{0.85f, 0.45f, 0.08f, 1};
 const engine::Color kSelect{0.1f, 0.6f, 0.25f, 1};
 const engine::Color kBadge{0.15f, 0.55f, 0.95f, 1};
+const engine::Color kBanner{0.04f, 0.05f, 0.08f, 1};
 
 // One "label  value" line of the car's details; returns the value text.
 engine::Text& DetailRow(engine::Engine& e, engine::GameObject& panel, const char* name,
@@ -39,7 +40,8 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
     DealerPanel panel;
 
     engine::GameObject& name =
-        MakePanel(e, canvas, "carname", {{0.5f, 1}, {1000, 130}, {0, -40}}, shop_ui::kShade);
+        // Opaque: it lies over the drift total's place at the top of the screen.
+        MakePanel(e, canvas, "carname", {{0.5f, 1}, {1000, 130}, {0, -40}}, kBanner);
     dealer.CarName = MakeText(e, name, "CarName", {{0.5f, 0.5f}, {980, 120}, {0, 0}}, "", 80,
                               engine::TextAnchor::MiddleCenter, shop_ui::kGold);
     panel.carname = &name;
