@@ -3,6 +3,7 @@
 #include "camera/see_through_controller.h"
 #include "core/update_cash.h"
 #include "frontend/ui_control_helper.h"
+#include "map/map_icon.h"
 #include "platform/engine/log.h"
 #include "platform/ui/event_system.h"
 #include "platform/vehicle/dashboard.h"
@@ -33,6 +34,24 @@ TEST(ShopMenus, BrowsingMovesTheCameraTargetButNotTheMenuControllersCar) {
     EXPECT_EQ(see->target.get(), &s.car()->gameObject());
     EXPECT_NE(s.car(), first);
     EXPECT_EQ(menus->paused.get(), first) << "the menu controller gets the car only once";
+}
+
+// Every show leaves one player icon on the map, riding on the car on show; the places' icons stay.
+TEST(ShopMenus, ThePlayersMapIconRidesOnTheCarOnShow) {
+    QuietLog quiet;
+    shoptest::Scene s;
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        int players = 0;
+        for (Zembla::MapIcon* icon : Zembla::MapIcon::GetAll())
+            players += icon->type == Zembla::MapIconType::Player;
+        EXPECT_EQ(players, 1);
+        Zembla::MapIcon* player = Zembla::MapIcon::GetPlayer();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->transform().parent(), &s.car()->transform());
+        EXPECT_NE(Zembla::MapIcon::Get("Garage"), nullptr);
+        ASSERT_TRUE(s.Click("NextVehicle"));
+    }
 }
 
 // In gamepad mode left and right browse the dealer's cars through the menu controller while
