@@ -56,7 +56,6 @@ BodyStyle StyleOf(const std::string& objectName) {
                                                        -0.5f, -0.75f, 0.86f, false};
 }
 
-const Color kWhite = Color::White();
 const Color kGlass{0.16f, 0.22f, 0.28f, 1};
 const Color kTrim{0.10f, 0.10f, 0.11f, 1};
 const Color kChrome{0.78f, 0.78f, 0.80f, 1};
