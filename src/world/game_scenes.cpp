@@ -46,9 +46,9 @@ std::vector<engine::SceneStep> CitySteps() {
         BuildSky(e);
         *city = e.CreateObject("City");
     });
-    const size_t chunk = 120;
+    constexpr size_t chunk = 120;
     for (size_t first = 0; first < layout->pieces.size(); first += chunk) {
-        steps.push_back([layout, city, first, chunk](engine::Engine& e) {
+        steps.push_back([layout, city, first](engine::Engine& e) {
             CityLayout part;
             part.bounds = layout->bounds;
             auto end = std::min(layout->pieces.size(), first + chunk);
