@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
@@ -32,10 +33,7 @@ struct LiveCity {
     std::unique_ptr<game::world::Autopilot> pilot;
 
     explicit LiveCity(bool streetLife) {
-        engine::SetLogEcho(false);
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        host = std::make_unique<engine::HeadlessHost>(o);
+        host = bench::QuietHost();
         engine::Engine& e = host->engine();
         game::world::RegisterGameScenes(e);
         e.prefs().SetInt("Traffic", streetLife ? 0 : 1);
@@ -80,32 +78,16 @@ void BM_CityLifePhysicsPerFrame(benchmark::State& state) {
     }
 }
 
-engine::Window* SharedWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        engine::WindowOptions o;
-        o.offscreen = true;
-        o.vsync = false;
-        o.width = 1280;
-        o.height = 720;
-        return engine::Window::Create(o);
-    }();
-    return window.get();
-}
-
 // range 0: the chase camera behind the player's car at the start of the busiest street;
 // range 1: a camera high over the old town that sees most of the city's life at once;
 // range 2: the same street view with traffic and pedestrians switched off (the props stay), to
 // show what the street life itself costs.
 void BM_CityLifeRender(benchmark::State& state) {
-    if (!SharedWindow()) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
-    engine::SetLogEcho(false);
+    engine::Window* window = bench::CityWindow(state);
+    if (!window) return;
     {
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        engine::HeadlessHost host(o);
+        auto hostPtr = bench::QuietHost();
+        engine::HeadlessHost& host = *hostPtr;
         engine::Engine& e = host.engine();
         engine::QualitySettings::SetQualityLevel(e, 5);
         game::world::RegisterGameScenes(e);
@@ -138,15 +120,9 @@ void BM_CityLifeRender(benchmark::State& state) {
             chase->transform().SetPosition({-470, 70, 60});
             chase->transform().LookAt({-430, 0, -90});
         }
-        engine::Renderer* renderer = engine::Renderer::Install(e, *SharedWindow());
+        engine::Renderer* renderer = engine::Renderer::Install(e, *window);
         host.Step(30);
-        for (auto _ : state) {
-            host.Step(1);
-            auto px = renderer->ReadPixels();  // wait for the frame to be drawn
-            benchmark::DoNotOptimize(px);
-        }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+        bench::DrawFrames(state, host, *renderer);
         state.counters["draws"] = renderer->stats().drawCalls;
         state.counters["loose"] = renderer->stats().looseObjects;
         const char* labels[] = {"street", "overview", "street, no traffic or pedestrians"};

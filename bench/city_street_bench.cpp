@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench_city.h"
 #include "core/preference_keys.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/light.h"
@@ -16,28 +17,12 @@
 
 namespace {
 
-engine::Window* StreetWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        engine::WindowOptions o;
-        o.offscreen = true;
-        o.vsync = false;
-        o.width = 1280;
-        o.height = 720;
-        return engine::Window::Create(o);
-    }();
-    return window.get();
-}
-
 void BM_CityStreet(benchmark::State& state) {
-    if (!StreetWindow()) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return;
-    }
-    engine::SetLogEcho(false);
+    engine::Window* window = bench::CityWindow(state);
+    if (!window) return;
     {
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        engine::HeadlessHost host(o);
+        auto hostPtr = bench::QuietHost();
+        engine::HeadlessHost& host = *hostPtr;
         engine::Engine& e = host.engine();
         // A returning player: the first run would pick its own quality level.
         e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
@@ -45,16 +30,10 @@ void BM_CityStreet(benchmark::State& state) {
         game::world::RegisterGameScenes(e);
         e.scenes().LoadScene(game::world::kCityScene);
         host.Step(1);
-        engine::Renderer* renderer = engine::Renderer::Install(e, *StreetWindow());
+        engine::Renderer* renderer = engine::Renderer::Install(e, *window);
         // Let the car settle and the static city merge into its batches.
         host.Step(40);
-        for (auto _ : state) {
-            host.Step(1);
-            auto px = renderer->ReadPixels();
-            benchmark::DoNotOptimize(px);
-        }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+        bench::DrawFrames(state, host, *renderer);
         state.counters["draws"] = renderer->stats().drawCalls;
         state.counters["triangles"] = renderer->stats().triangles;
     }

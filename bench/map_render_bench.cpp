@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_city.h"
 #include "core/preference_keys.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
@@ -33,33 +34,16 @@ namespace {
 
 enum class Views { None, Minimap, FullMap };
 
-engine::Window* MapWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        engine::WindowOptions o;
-        o.offscreen = true;
-        o.vsync = false;
-        o.width = 1280;
-        o.height = 720;
-        return engine::Window::Create(o);
-    }();
-    return window.get();
-}
-
 // The city scene at quality 5 with the renderer in place from the start (so the one capture of
 // the city from above is real), or null without an offscreen context.
 std::unique_ptr<engine::HeadlessHost> StartCity(benchmark::State& state) {
-    if (!MapWindow()) {
-        state.SkipWithError("no offscreen OpenGL context");
-        return nullptr;
-    }
-    engine::SetLogEcho(false);
+    engine::Window* window = bench::CityWindow(state);
+    if (!window) return nullptr;
     Zembla::ResetMapStatics();
-    engine::HostOptions ho;
-    ho.inMemoryPreferences = true;
-    auto host = std::make_unique<engine::HeadlessHost>(ho);
+    auto host = bench::QuietHost();
     engine::Engine& e = host->engine();
     engine::QualitySettings::SetQualityLevel(e, 5);
-    engine::Renderer::Install(e, *MapWindow());
+    engine::Renderer::Install(e, *window);
     game::world::RegisterGameScenes(e);
     // A returning player: the first-run tutorial would hold the car.
     e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
