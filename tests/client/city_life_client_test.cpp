@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "driving/patrolling.h"
+#include "offscreen_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/animator.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -35,23 +36,13 @@ std::filesystem::path ShotsDir() {
 // batcher waits, none is merged into a static batch, so stop-and-go traffic never makes it
 // rebuild one. The frame is saved for a person to look at.
 TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    wo.width = 1280;
-    wo.height = 720;
-    auto window = engine::Window::Create(wo);
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow();
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
-    engine::HostOptions o;
-    o.inMemoryPreferences = true;
-    engine::HeadlessHost host(o);
+    engine::HeadlessHost host(clienttest::InMemoryHost());
     engine::Engine& e = host.engine();
     engine::QualitySettings::SetQualityLevel(e, 5);
-    game::world::RegisterGameScenes(e);
-    e.prefs().SetInt("HasPlayedBefore", 1);
-    e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(3);
+    clienttest::OpenCityAsReturningPlayer(host, 3);
     auto* traffic = e.FindObjectOfType<game::world::TrafficController>();
     ASSERT_NE(traffic, nullptr);
     vehicle::Car* car = testsupport::TakeShownCar(e);
@@ -105,23 +96,13 @@ TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
 // Close up: a pedestrian and a few cones in the road ahead of the player's car, drawn standing,
 // then again just after the car has gone through them, with the pedestrian in its fall.
 TEST(CityLifeClient, KnockedDownPedestrianIsDrawnFalling) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    wo.width = 1280;
-    wo.height = 720;
-    auto window = engine::Window::Create(wo);
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow();
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
-    engine::HostOptions o;
-    o.inMemoryPreferences = true;
-    engine::HeadlessHost host(o);
+    engine::HeadlessHost host(clienttest::InMemoryHost());
     engine::Engine& e = host.engine();
-    game::world::RegisterGameScenes(e);
     e.prefs().SetInt("Traffic", 1);
-    e.prefs().SetInt("HasPlayedBefore", 1);
-    e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(3);
+    clienttest::OpenCityAsReturningPlayer(host, 3);
     vehicle::Car* car = testsupport::TakeShownCar(e);
     ASSERT_NE(car, nullptr);
     const engine::Vec3 spawn = car->transform().position();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "offscreen_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
@@ -33,15 +34,6 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-std::unique_ptr<engine::Window> OffscreenWindow(int w = 640, int h = 360) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    wo.width = w;
-    wo.height = h;
-    return engine::Window::Create(wo);
-}
-
 void MaybeSave(engine::Renderer& r, const char* name) {
     if (const char* dir = std::getenv("SIDESLIP_LOOK_SHOTS"))
         r.SaveScreenshot(std::filesystem::path(dir) / name);
@@ -50,11 +42,7 @@ void MaybeSave(engine::Renderer& r, const char* name) {
 // The city scene with the player's car, and a camera of the test's own instead of the chase
 // camera.
 struct CityView {
-    engine::HeadlessHost host{[] {
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        return o;
-    }()};
+    engine::HeadlessHost host{clienttest::InMemoryHost()};
     engine::Engine& e = host.engine();
     vehicle::Car* car = nullptr;
     engine::Camera* camera = nullptr;
@@ -109,8 +97,8 @@ Color Brightest(const engine::Texture& frame, Vec3 screen, int r) {
 }  // namespace
 
 TEST(CityLook, EveryQualityLevelDrawsTheStreetWithoutGlErrors) {
-    auto window = OffscreenWindow();
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow(640, 360);
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     engine::LogCapture log;
     CityView view(*window, 0);
@@ -139,13 +127,11 @@ TEST(CityLook, EveryQualityLevelDrawsTheStreetWithoutGlErrors) {
 // Geometry at the end of the draw distance wears the sky's horizon colour, so the far streets
 // melt into the sky instead of ending at a line.
 TEST(CityLook, HazeAtTheFarPlaneMatchesTheSkysHorizon) {
-    auto window = OffscreenWindow(320, 180);
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow(320, 180);
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     {
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        engine::HeadlessHost host(o);
+        engine::HeadlessHost host(clienttest::InMemoryHost());
         engine::Engine& e = host.engine();
         engine::QualitySettings::SetQualityLevel(e, 3);
         engine::RenderSettings::skybox = game::world::LateAfternoonSky();
@@ -182,8 +168,8 @@ TEST(CityLook, HazeAtTheFarPlaneMatchesTheSkysHorizon) {
 // A car rolling slowly past a camera that rides along with it: two frames differ inside the rim
 // of the rear wheel, where only the turning spokes are.
 TEST(CityLook, WheelsAreDrawnAndTurn) {
-    auto window = OffscreenWindow();
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow(640, 360);
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     {
         CityView view(*window, 5);
@@ -225,8 +211,8 @@ TEST(CityLook, WheelsAreDrawnAndTurn) {
 
 // Rolling forward, then braking: the tail lamps glow red only while the brakes are on.
 TEST(CityLook, BrakeLampsLightWhileBraking) {
-    auto window = OffscreenWindow();
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow(640, 360);
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     {
         CityView view(*window, 5);

@@ -14,6 +14,7 @@
 #include "map/map_ui.h"
 #include "map/map_viewer.h"
 #include "map/map_zone.h"
+#include "offscreen_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/immediate.h"
 #include "platform/graphics/material.h"
@@ -63,18 +64,12 @@ float FogShare(const engine::Texture& frame, engine::Rect box) {
 // around the car where the fog has lifted and fog further out; the full map opens with M over
 // the whole screen, fog-covered where the car has not been, with the dealer's icon above it.
 TEST(MapClient, MinimapAndFullMapOnScreen) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    wo.width = 960;
-    wo.height = 540;
-    auto window = engine::Window::Create(wo);
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow(960, 540);
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     Zembla::ResetMapStatics();
     {
-        engine::HostOptions ho;
-        ho.inMemoryPreferences = true;
+        engine::HostOptions ho = clienttest::InMemoryHost();
         ho.screenSize = {960, 540};
         engine::HeadlessHost host(ho);
         engine::Engine& e = host.engine();
@@ -82,13 +77,7 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
         // from above is a real picture.
         engine::Renderer* renderer = engine::Renderer::Install(e, *window);
         ASSERT_NE(renderer, nullptr);
-        game::world::RegisterGameScenes(e);
-        // A returning player: the first-run tutorial would hold the car.
-        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
-        // A returning player: the first-run tutorial would hold the car.
-        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
-        e.scenes().LoadScene(game::world::kCityScene);
-        host.Step(2);
+        clienttest::OpenCityAsReturningPlayer(host, 2);
 
         Zembla::MapManager* manager = Zembla::MapManager::Get();
         ASSERT_NE(manager, nullptr);
@@ -141,18 +130,12 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
 // picture, the rest is fog-coloured, an important icon is drawn above the fog and a default one
 // stays hidden under it.
 TEST(MapClient, FogAndIconLayersInTheMapTexture) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = 64;
-    wo.height = 64;
-    auto window = engine::Window::Create(wo);
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow(64, 64);
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     Zembla::ResetMapStatics();
     {
-        engine::HostOptions ho;
-        ho.inMemoryPreferences = true;
-        engine::HeadlessHost host(ho);
+        engine::HeadlessHost host(clienttest::InMemoryHost());
         engine::Engine& e = host.engine();
         ASSERT_NE(engine::Renderer::Install(e, *window), nullptr);
         const engine::Color green{0.2f, 0.7f, 0.3f, 1}, fog{0, 0, 0.5f, 1};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../shops/shop_scene.h"
+#include "offscreen_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/texture.h"
 #include "platform/render/renderer.h"
@@ -12,46 +13,41 @@
 
 namespace {
 
-// Pixels of the widget's rectangle close to a colour.
-int PixelsNear(const engine::Texture& frame, const engine::GameObject& widget, engine::Color c) {
+// Pixels of the widget's on-screen rectangle for which `match` holds.
+template <typename Match>
+int PixelsWhere(const engine::Texture& frame, const engine::GameObject& widget, Match match) {
     const engine::Rect r = widget.GetComponent<engine::RectTransform>()->ScreenRect(
         {static_cast<float>(frame.width()), static_cast<float>(frame.height())});
     int n = 0;
     for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
         for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
             if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) continue;
-            const engine::Color p = frame.GetPixel(x, y);
-            n += std::fabs(p.r - c.r) < 0.12f && std::fabs(p.g - c.g) < 0.12f &&
-                 std::fabs(p.b - c.b) < 0.12f;
+            n += match(frame.GetPixel(x, y));
         }
     return n;
 }
 
+// Pixels of the widget's rectangle close to a colour.
+int PixelsNear(const engine::Texture& frame, const engine::GameObject& widget, engine::Color c) {
+    return PixelsWhere(frame, widget, [c](engine::Color p) {
+        return std::fabs(p.r - c.r) < 0.12f && std::fabs(p.g - c.g) < 0.12f &&
+               std::fabs(p.b - c.b) < 0.12f;
+    });
+}
+
 // Pixels of the widget's rectangle that are a dark red (whatever shows through the panel).
 int DarkRedPixels(const engine::Texture& frame, const engine::GameObject& widget) {
-    const engine::Rect r = widget.GetComponent<engine::RectTransform>()->ScreenRect(
-        {static_cast<float>(frame.width()), static_cast<float>(frame.height())});
-    int n = 0;
-    for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
-        for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
-            if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) continue;
-            const engine::Color p = frame.GetPixel(x, y);
-            n += p.r < 0.5f && p.r > p.g + 0.06f && p.r > p.b + 0.04f;
-        }
-    return n;
+    return PixelsWhere(frame, widget, [](engine::Color p) {
+        return p.r < 0.5f && p.r > p.g + 0.06f && p.r > p.b + 0.04f;
+    });
 }
 
 // The dealer's and the garage's panels through the real renderer: the car's name in gold, the
 // Select button in green, the garage's Buy and too-poor buttons. The pictures are kept in the
 // test folder for a person to look at.
 TEST(ShopPanelsClient, DealerAndGaragePanelsAreDrawn) {
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    wo.vsync = false;
-    wo.width = 1280;
-    wo.height = 720;
-    auto window = engine::Window::Create(wo);
-    if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context can be made here";
+    auto window = clienttest::OffscreenWindow();
+    if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
     shoptest::Scene s(120);
     engine::Renderer* renderer = engine::Renderer::Install(s.engine(), *window);
