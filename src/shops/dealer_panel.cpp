@@ -3,7 +3,6 @@
 #include "platform/sound/sound_bank.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/vehicle/dashboard.h"
 #include "shops/dealer_car_selection.h"
 #include "shops/keyboard_entry_point.h"
 #include "shops/shop_panels.h"
@@ -14,12 +13,12 @@ namespace game {
 namespace {
 
 using shop_ui::Box;
+using shop_ui::kBuy;
 using shop_ui::MakeButton;
 using shop_ui::MakePanel;
 using shop_ui::MakeText;
 
 const engine::Color kArrow{0.22f, 0.24f, 0.3f, 0.95f};
-const engine::Color kBuy{0.85f, 0.45f, 0.08f, 1};
 const engine::Color kSelect{0.1f, 0.6f, 0.25f, 1};
 const engine::Color kBadge{0.15f, 0.55f, 0.95f, 1};
 const engine::Color kBanner{0.04f, 0.05f, 0.08f, 1};
@@ -77,8 +76,7 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
                        dealer.SelectVehicle();
                        for (const auto& o : {sel, nameRef, deetsRef})
                            if (o) o->SetActive(false);
-                       if (auto* dash = vehicle::Dashboard::Find(dealer.engine()))
-                           dash->SetDisplayType(vehicle::DashboardMode::Full);
+                       shop_ui::ShowFullDashboard(dealer.engine());
                    })
             .gameObject();
     engine::GameObject& cashPanel =

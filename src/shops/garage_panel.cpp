@@ -3,7 +3,6 @@
 #include "core/number_format.h"
 #include "core/update_cash.h"
 #include "platform/ui/button.h"
-#include "platform/vehicle/dashboard.h"
 #include "shops/garage_customizer.h"
 #include "shops/keyboard_entry_point.h"
 #include "shops/shop_panels.h"
@@ -17,11 +16,11 @@ namespace game {
 namespace {
 
 using shop_ui::Box;
+using shop_ui::kBuy;
 using shop_ui::MakeButton;
 using shop_ui::MakePanel;
 using shop_ui::MakeText;
 
-const engine::Color kBuy{0.85f, 0.45f, 0.08f, 1};
 const engine::Color kOwned{0.1f, 0.5f, 0.22f, 1};
 const engine::Color kTooPoor{0.35f, 0.12f, 0.12f, 0.95f};
 const engine::Color kClose{0.22f, 0.24f, 0.3f, 1};
@@ -109,8 +108,7 @@ GaragePanel BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage, Garage
     engine::Ref<GarageTrigger> zoneRef = &zone;
     engine::Button& close = MakeButton(e, panel, "garageButton", {{0.5f, 0}, {360, 90}, {0, 30}},
                                        "CLOSE", kClose, [&e, zoneRef] {
-                                           if (auto* dash = vehicle::Dashboard::Find(e))
-                                               dash->SetDisplayType(vehicle::DashboardMode::Full);
+                                           shop_ui::ShowFullDashboard(e);
                                            if (zoneRef) zoneRef->IsUnPaused();
                                        });
 

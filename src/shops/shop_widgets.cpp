@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/vehicle/dashboard.h"
 
 namespace game::shop_ui {
 
@@ -55,6 +56,11 @@ engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const 
                                   fontSize > 0 ? fontSize : static_cast<int>(box.size.y * 0.45f));
     text.color = kWhite;
     return button;
+}
+
+void ShowFullDashboard(engine::Engine& e) {
+    if (auto* dash = vehicle::Dashboard::Find(e))
+        dash->SetDisplayType(vehicle::DashboardMode::Full);
 }
 
 }  // namespace game::shop_ui

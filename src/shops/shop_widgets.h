@@ -18,6 +18,8 @@ namespace game::shop_ui {
 inline const engine::Color kGold{1.0f, 0.82f, 0.2f, 1};
 inline const engine::Color kShade{0.04f, 0.05f, 0.08f, 0.82f};
 inline const engine::Color kWhite{1, 1, 1, 1};
+// Every Buy button, the dealer's and the garage's alike.
+inline const engine::Color kBuy{0.85f, 0.45f, 0.08f, 1};
 
 struct Box {
     engine::Vec2 anchor{0.5f, 0.5f};
@@ -38,5 +40,8 @@ engine::Text& MakeText(engine::Engine& e, engine::GameObject& parent, const std:
 engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                            Box box, const std::string& label, engine::Color color,
                            std::function<void()> onClick, int fontSize = 0);
+
+// Leaving a shop: its panel gives way to the full driving dashboard (when there is one).
+void ShowFullDashboard(engine::Engine& e);
 
 }  // namespace game::shop_ui
