@@ -6,10 +6,14 @@
 #include <memory>
 
 namespace engine {
+class Engine;
 class HeadlessHost;
 class Renderer;
 class Window;
 }  // namespace engine
+namespace vehicle {
+class Car;
+}
 
 namespace bench {
 
@@ -25,5 +29,9 @@ std::unique_ptr<engine::HeadlessHost> QuietHost();
 // One frame a benchmark iteration, read back so that the GPU has really finished it; reports
 // the frames per second as "fps".
 void DrawFrames(benchmark::State& state, engine::HeadlessHost& host, engine::Renderer& renderer);
+
+// The city opens at the dealer's showroom: takes the car on show as its Select button does and
+// returns the player's car (null when the city has none).
+vehicle::Car* TakeShownCar(engine::Engine& e);
 
 }  // namespace bench

@@ -39,8 +39,8 @@ struct LiveCity {
         e.prefs().SetInt("Traffic", streetLife ? 0 : 1);
         e.prefs().SetInt("Peds", streetLife ? 0 : 1);
         e.scenes().LoadScene(game::world::kCityScene);
-        host->Step(1);
-        vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        host->Step(2);
+        vehicle::Car* car = bench::TakeShownCar(e);
         const auto plaza = game::world::KeySpots()[0].position;
         car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
                                                 engine::Quat::Identity());
@@ -97,7 +97,7 @@ void BM_CityLifeRender(benchmark::State& state) {
         host.Step(1);
         host.RunFor(4.0);
         auto* traffic = e.FindObjectOfType<game::world::TrafficController>(true);
-        vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        vehicle::Car* car = bench::TakeShownCar(e);
         const auto& lanes = traffic->network->lanes;
         size_t best = 0;
         int bestCount = -1;

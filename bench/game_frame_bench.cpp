@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_city.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_module.h"
 #include "platform/engine/log.h"
@@ -92,6 +93,8 @@ void BM_GameCityFrame(benchmark::State& state) {
     game::world::RegisterGameScenes(e);
     e.scenes().LoadScene(game::world::kCityScene);
     host->Step(1);
+    host->Step(1);
+    bench::TakeShownCar(e);
 
     game::world::Autopilot pilot(e, game::world::Autopilot::StartFirstPlazaLoop(e), 75);
     e.SetInputSource(&pilot);

@@ -64,7 +64,7 @@ void RunCity(benchmark::State& state, Views views) {
     if (!host) return;
     engine::Engine& e = host->engine();
     engine::Renderer* renderer = e.Module<engine::Renderer>();
-    vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+    vehicle::Car* car = bench::TakeShownCar(e);
     const engine::Vec3 start = car->transform().position();
     const engine::Vec3 lane{start.x - 20, start.y, 91};
     game::world::Autopilot pilot(e, {lane, lane + engine::Vec3{-340, 0, 0}}, 75);
@@ -123,7 +123,7 @@ void RunRepaint(benchmark::State& state, bool full) {
     Zembla::MapViewer* viewer =
         full ? Zembla::MapUI::Get()->GetViewer() : Zembla::Minimap::Get()->GetViewer();
     Zembla::MapRenderer* map = viewer->GetMapRenderer();
-    vehicle::Car* car = vehicle::VehicleManager::Get(e).registeredPlayer();
+    vehicle::Car* car = bench::TakeShownCar(e);
     // A drive's worth of fog: 200 circles along the lane.
     for (int i = 0; i < 200; ++i)
         Zembla::MapManager::Get()->RevealAt(
