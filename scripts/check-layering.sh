@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Fails when an #include crosses the layers the code is built in:
+#   - game code never reaches a backend library (SDL, GL/epoxy, Bullet, SQLite), neither
+#     directly nor through a client-backend or private engine header;
+#   - a public engine header never includes a backend library, so the backends stay swappable
+#     and linked privately;
+#   - no file includes a header of a higher layer (the engine core includes nothing above it).
+# Usage: check-layering.sh [source-root]   (default: the src folder next to this script)
+set -u
+root="${1:-$(cd "$(dirname "$0")/../src" && pwd)}"
+cd "$root" || exit 2
+
+# The layers, lowest first. A file may include headers of its own folder and of lower layers.
+declare -A rank=(
+    [platform/engine]=0 [platform/nrbf]=0
+    [platform/input]=1 [platform/physics]=1 [platform/sound]=1 [platform/ui]=1
+    [platform/graphics]=2
+    [platform/vehicle]=3
+    [platform/host]=4
+    [platform/render]=5 [platform/audio]=5 [platform/sdl]=5
+    [core]=6 [driving]=6 [events]=6 [shops]=6 [map]=6 [frontend]=6 [camera]=6 [world]=6
+    [app]=7
+)
+game_folders="core driving events shops map frontend camera world"
+# Client backends: their headers wrap SDL, GL and the mixer, so only the app and tests see them.
+backend_folders="platform/render platform/audio platform/sdl"
+# Headers private to their own module: they may include a backend library, and only files of
+# the same folder include them.
+private_headers="platform/physics/physics_internal.h platform/physics/physics_bullet.h
+platform/physics/physics_raycast.h"
+backend_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^">]*|GL/[^">]*|epoxy/[^">]*|btBullet[^">]*|Bullet[^">]*|LinearMath/[^">]*|sqlite3\.h)[">]'
+
+failures=0
+fail() {
+    echo "layering: $1" >&2
+    failures=$((failures + 1))
+}
+folder_of() {  # platform/physics/x.h -> platform/physics ; world/x.h -> world
+    case "$1" in
+    platform/*) echo "$1" | cut -d/ -f1-2 ;;
+    *) echo "$1" | cut -d/ -f1 ;;
+    esac
+}
+contains() {  # contains "list" word
+    local w
+    for w in $1; do [ "$w" = "$2" ] && return 0; done
+    return 1
+}
+
+while IFS= read -r file; do
+    file="${file#./}"
+    folder=$(folder_of "$file")
+    [ -n "${rank[$folder]+x}" ] || continue
+    is_game=false
+    contains "$game_folders" "$folder" && is_game=true
+    is_private=false
+    contains "$private_headers" "$file" && is_private=true
+
+    # Backend libraries.
+    while IFS= read -r hit; do
+        [ -n "$hit" ] || continue
+        if $is_game; then
+            fail "$file: game code includes a backend library: $hit"
+        elif [[ "$file" == *.h ]] && ! $is_private && ! contains "$backend_folders" "$folder" &&
+            [ "$folder" != app ]; then
+            fail "$file: public engine header includes a backend library: $hit"
+        fi
+    done < <(grep -hE "$backend_include" "$file" | sed 's/^[[:space:]]*//')
+
+    # Project headers.
+    while IFS= read -r target; do
+        [ -n "$target" ] || continue
+        tfolder=$(folder_of "$target")
+        [ -n "${rank[$tfolder]+x}" ] || continue
+        if contains "$private_headers" "$target" && [ "$tfolder" != "$folder" ]; then
+            fail "$file: includes $target, private to $tfolder"
+        fi
+        if $is_game && contains "$backend_folders" "$tfolder"; then
+            fail "$file: game code includes the client backend header $target"
+        fi
+        if [ "$tfolder" != "$folder" ] && [ "${rank[$tfolder]}" -ge "${rank[$folder]}" ] &&
+            ! { $is_game && contains "$game_folders" "$tfolder"; }; then
+            fail "$file: includes $target of a layer not below $folder"
+        fi
+    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+if [ "$failures" -gt 0 ]; then
+    echo "layering: $failures include(s) cross the layers (see docs/architecture.md)" >&2
+    exit 1
+fi
+echo "layering: every include stays within its layer"
