@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"

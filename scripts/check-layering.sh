@@ -13,13 +13,14 @@ cd "$root" || exit 2
 # The layers, lowest first. A file may include headers of its own folder and of lower layers.
 declare -A rank=(
     [platform/engine]=0 [platform/nrbf]=0
-    [platform/input]=1 [platform/physics]=1 [platform/sound]=1 [platform/ui]=1
-    [platform/graphics]=2
-    [platform/vehicle]=3
-    [platform/host]=4
-    [platform/render]=5 [platform/audio]=5 [platform/sdl]=5
-    [core]=6 [driving]=6 [events]=6 [shops]=6 [map]=6 [frontend]=6 [camera]=6 [world]=6
-    [app]=7
+    [platform/input]=1 [platform/physics]=1 [platform/sound]=1
+    [platform/ui]=2
+    [platform/graphics]=3
+    [platform/vehicle]=4
+    [platform/host]=5
+    [platform/render]=6 [platform/audio]=6 [platform/sdl]=6
+    [core]=7 [driving]=7 [events]=7 [shops]=7 [map]=7 [frontend]=7 [camera]=7 [world]=7
+    [app]=8
 )
 game_folders="core driving events shops map frontend camera world"
 # Client backends: their headers wrap SDL, GL and the mixer, so only the app and tests see them.

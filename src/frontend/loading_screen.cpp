@@ -4,6 +4,7 @@
 #include "frontend/set_shown.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/input.h"
 #include "platform/vehicle/vehicle_manager.h"
 
 namespace game {

@@ -275,8 +275,7 @@ void Engine::Step(float frameSeconds) {
     time_.time += time_.deltaTime;
     routines_.SetClock(time_.time, time_.frameCount);
 
-    input_.BeginFrame();
-    if (inputSource_) inputSource_->Poll(input_, time_.frameCount);
+    ForEachModule([&](EngineModule& m) { m.OnReadInput(); });
     ForEachModule([&](EngineModule& m) { m.OnFrameBegin(); });
 
     RunStarts();

@@ -18,9 +18,11 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/time.h"
-#include "platform/input/input.h"
 
 namespace engine {
+
+class Input;
+class InputSource;
 
 // A template object tree that Instantiate copies: a name and the code that fills a fresh root
 // object with components and children.
@@ -98,8 +100,10 @@ public:
     const Time& time() const { return time_; }
     Time& mutableTime() { return time_; }
     RoutineScheduler& routines() { return routines_; }
-    Input& input() { return input_; }
-    void SetInputSource(InputSource* source) { inputSource_ = source; }
+    // The frame's input and where it comes from. The input module defines these and installs
+    // itself on first use, so the core needs nothing of it: include platform/input/input.h.
+    Input& input();
+    void SetInputSource(InputSource* source);
     Preferences& prefs() { return *prefs_; }
     Random& random() { return random_; }
     Application& app() { return app_; }
@@ -175,8 +179,6 @@ private:
     Time time_;
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
-    Input input_;
-    InputSource* inputSource_ = nullptr;
     std::unique_ptr<Preferences> prefs_;
     Random random_;
     Application app_;

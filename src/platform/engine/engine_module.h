@@ -8,6 +8,8 @@ class GameObject;
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
+    // First thing in a frame: input sources write the frame's input.
+    virtual void OnReadInput() {}
     // Before any component runs in a frame (after input has been read).
     virtual void OnFrameBegin() {}
     // After the frame's Start calls, just before its physics steps: the place to read the

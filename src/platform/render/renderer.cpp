@@ -11,6 +11,7 @@
 #include "platform/graphics/immediate.h"
 #include "platform/graphics/quality_settings.h"
 #include "platform/graphics/texture.h"
+#include "platform/input/input.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_renderer.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_module.h"
 

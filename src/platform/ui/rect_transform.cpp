@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 
 namespace engine {

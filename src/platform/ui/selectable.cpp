@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "ui_test_util.h"
 
 namespace engine {

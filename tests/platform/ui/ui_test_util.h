@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 namespace engine::uitest {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/graphics/particle_system.h"
+#include "platform/input/input.h"
 #include "vehicle_test_util.h"
 
 using vehicle::Car;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

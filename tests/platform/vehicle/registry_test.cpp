@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/vehicle/driver_input.h"
 #include "platform/vehicle/vehicle_spawner.h"
 #include "vehicle_test_util.h"
