@@ -1,7 +1,7 @@
 #pragma once
 
-// The Bullet side of the physics module, for engine code that works with Bullet directly (the
-// vehicle controller). Game code uses physics.h only.
+// The Bullet side of the physics module, private to it. Engine code that drives a body by hand
+// (the vehicle controller) uses body_control.h; game code uses physics.h.
 
 #include <btBulletDynamicsCommon.h>
 

@@ -7,9 +7,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
-#include "platform/physics/physics_bullet.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/vehicle/car_action.h"
 #include "platform/vehicle/car_effects.h"
 #include "platform/vehicle/driver_input.h"
 #include "platform/vehicle/vehicle_manager.h"
@@ -42,14 +41,13 @@ Car::Car(int modelIndex) : Car(Validated{ValidIndex(modelIndex)}) {}
 
 Car::Car(Validated v) : Car(CarModels()[static_cast<size_t>(v.index)], v.index) {}
 
-Car::Car(const CarModel& model, int modelIndex)
-    : model_(model), modelIndex_(modelIndex), action_(std::make_unique<CarAction>(*this)) {
+Car::Car(const CarModel& model, int modelIndex) : model_(model), modelIndex_(modelIndex) {
     SetUpWheels();
     ApplyModelValues(model_);
 }
 
 Car::~Car() {
-    if (actionAdded_ && world_) engine::BulletWorld(*world_).removeAction(action_.get());
+    topSpeedHook_.Detach();
 }
 
 void Car::SetUpWheels() {
@@ -109,17 +107,11 @@ void Car::Awake() {
 }
 
 void Car::OnBecameLive() {
-    if (world_ && !actionAdded_) {
-        engine::BulletWorld(*world_).addAction(action_.get());
-        actionAdded_ = true;
-    }
+    if (world_) topSpeedHook_.Attach(*world_);
 }
 
 void Car::OnBecameDormant() {
-    if (world_ && actionAdded_) {
-        engine::BulletWorld(*world_).removeAction(action_.get());
-        actionAdded_ = false;
-    }
+    topSpeedHook_.Detach();
 }
 
 bool Car::drivenByPlayer() const {

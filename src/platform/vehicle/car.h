@@ -6,6 +6,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/physics/body_control.h"
 #include "platform/physics/physics_types.h"
 #include "platform/vehicle/car_models.h"
 #include "platform/vehicle/powertrain.h"
@@ -17,8 +18,6 @@ class Rigidbody;
 }  // namespace engine
 
 namespace vehicle {
-
-class CarAction;
 
 // What a driver asks of the car: throttle, brake and handbrake 0..1, steering -1 (left) to 1.
 struct DriverInput {
@@ -192,8 +191,8 @@ private:
     Powertrain powertrain_;
     engine::Rigidbody* body_ = nullptr;
     engine::PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<CarAction> action_;
-    bool actionAdded_ = false;
+    // Holds the car to its top speed inside each physics step, after the solver.
+    engine::AfterStepHook topSpeedHook_{[this] { EnforceTopSpeed(); }};
 
     float maximumSpeed_ = 180;
     Drivetrain drivetrain_ = Drivetrain::RearWheelDrive;

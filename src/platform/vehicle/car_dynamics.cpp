@@ -1,17 +1,16 @@
 // The car's physics step: wheel rays, suspension, tyres, drivetrain and the drift assist. It runs
 // in FixedUpdate, just before the physics step, as impulses on the body, so the step integrates
-// them together with gravity and the contacts. An action in the Bullet step then holds the body
-// to the top speed after the solver has had its say.
+// them together with gravity and the contacts. A hook inside the physics step then holds the
+// body to the top speed after the solver has had its say.
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
-#include "platform/physics/physics_bullet.h"
+#include "platform/physics/body_control.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car.h"
-#include "platform/vehicle/car_action.h"
-#include "platform/vehicle/wheel_raycast.h"
 
 namespace vehicle {
 
@@ -42,21 +41,16 @@ float DriveShare(Drivetrain d, const Wheel& w) {
 
 }  // namespace
 
-void CarAction::updateAction(btCollisionWorld*, btScalar) {
-    if (car_) car_->EnforceTopSpeed();
-}
-
 void Car::FixedUpdate() {
     StepDynamics(engine().time().fixedDeltaTime);
 }
 
 void Car::EnforceTopSpeed() {
     if (!body_) return;
-    btRigidBody& body = engine::BulletBody(*body_);
-    const btVector3 velocity = body.getLinearVelocity();
+    const engine::Vec3 velocity = engine::ReadBodyMotion(*body_).linearVelocity;
     const float top = maximumSpeed_ / 3.6f;
-    const float speed = velocity.length();
-    if (speed > top) body.setLinearVelocity(velocity * (top / speed));
+    const float speed = velocity.Length();
+    if (speed > top) engine::SetBodyLinearVelocity(*body_, velocity * (top / speed));
 }
 
 DriverInput Car::EffectiveInput(float forwardSpeed) {
@@ -68,8 +62,7 @@ DriverInput Car::EffectiveInput(float forwardSpeed) {
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
     in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
     if (locked) {
-        if (body_ && engine::FromBullet(engine::BulletBody(*body_).getLinearVelocity()).Length() <
-                         kParkingSpeed)
+        if (body_ && engine::ReadBodyMotion(*body_).linearVelocity.Length() < kParkingSpeed)
             in.brake = 1.0f;
         return in;
     }
@@ -119,32 +112,29 @@ void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, fl
 
 void Car::StepDynamics(float dt) {
     if (!body_ || !world_ || dt <= 0) return;
-    btRigidBody& body = engine::BulletBody(*body_);
-    if (body.getActivationState() != DISABLE_DEACTIVATION)
-        body.setActivationState(DISABLE_DEACTIVATION);
-    const float invMass = body.getInvMass();
-    if (invMass <= 0 || !body.isInWorld()) return;
-    const float mass = 1.0f / invMass;
+    engine::Rigidbody& body = *body_;
+    engine::KeepBodyAwake(body);
+    engine::BodyMotion motion = engine::ReadBodyMotion(body);
+    if (motion.inverseMass <= 0 || !motion.inWorld) return;
+    const float mass = 1.0f / motion.inverseMass;
 
-    btTransform pose = engine::BulletObjectPose(*body_);
     // Code that moved the car (a race start, the dealer's parking spot) is honoured before the
     // wheels look for the ground, not one step later.
     const engine::Vec3 placed = transform().position();
-    if (engine::Vec3::Distance(placed, engine::FromBullet(pose.getOrigin())) > 0.01f ||
-        engine::Quat::Angle(transform().rotation(), engine::FromBullet(pose.getRotation())) >
-            0.5f) {
+    if (engine::Vec3::Distance(placed, motion.position) > 0.01f ||
+        engine::Quat::Angle(transform().rotation(), motion.rotation) > 0.5f) {
         world_->SyncTransforms();
-        pose = engine::BulletObjectPose(*body_);
+        motion = engine::ReadBodyMotion(body);
     }
-    const btMatrix3x3& basis = pose.getBasis();
-    const btVector3 right = basis.getColumn(0);
-    const btVector3 up = basis.getColumn(1);
-    const btVector3 forward = basis.getColumn(2);
-    const btVector3 com = body.getCenterOfMassPosition();
-    btVector3 velocity = body.getLinearVelocity();
-    const btVector3 angular = body.getAngularVelocity();
-    const float forwardSpeed = velocity.dot(forward);
-    const float lateralSpeed = velocity.dot(right);
+    using engine::Vec3;
+    const Vec3 right = motion.rotation * Vec3(1, 0, 0);
+    const Vec3 up = motion.rotation * Vec3(0, 1, 0);
+    const Vec3 forward = motion.rotation * Vec3(0, 0, 1);
+    const Vec3 com = motion.centerOfMass;
+    Vec3 velocity = motion.linearVelocity;
+    const Vec3 angular = motion.angularVelocity;
+    const float forwardSpeed = Vec3::Dot(velocity, forward);
+    const float lateralSpeed = Vec3::Dot(velocity, right);
 
     DriverInput in = EffectiveInput(forwardSpeed);
     UpdateSteering(dt, in, forwardSpeed, lateralSpeed);
@@ -152,7 +142,7 @@ void Car::StepDynamics(float dt) {
     // Drive torque from the engine; the rev limiter and the top speed both cut it.
     const float topSpeed = maximumSpeed_ / 3.6f;
     float throttle = powertrain_.running() ? in.throttle * fuelInput_ : 0.0f;
-    if (velocity.length() >= topSpeed * 0.995f) throttle = 0.0f;
+    if (velocity.Length() >= topSpeed * 0.995f) throttle = 0.0f;
     float drivenSpeed = 0, drivenCount = 0;
     for (const Wheel& w : wheels_)
         if (DriveShare(drivetrain_, w) > 0) {
@@ -161,25 +151,23 @@ void Car::StepDynamics(float dt) {
         }
     drivenSpeed = drivenCount > 0 ? drivenSpeed / drivenCount : 0;
     // Gears follow the car's whole speed, so a slide does not drop it into first.
-    const float roadSpeed = std::copysign(velocity.length(), forwardSpeed);
+    const float roadSpeed = std::copysign(velocity.Length(), forwardSpeed);
     const float driveTorque = powertrain_.Step(dt, throttle, roadSpeed, drivenSpeed);
 
-    const int group = engine::BulletLayerGroup(gameObject().layer);
-    const btCollisionWorld& bulletWorld = engine::BulletWorld(*world_);
     const float cornerMass = mass * 0.25f;
     std::array<float, kWheelCount> load{};
-    std::array<btVector3, kWheelCount> contact{};
+    std::array<Vec3, kWheelCount> contact{};
     std::array<bool, kWheelCount> grounded{};
     // What each wheel stands on when that moves by itself (another car, a pushed prop).
-    std::array<btRigidBody*, kWheelCount> ground{};
+    std::array<engine::Rigidbody*, kWheelCount> ground{};
 
     // Suspension first, so the anti-roll bars can compare both sides of an axle.
     for (int i = 0; i < kWheelCount; ++i) {
         Wheel& w = wheels_[static_cast<size_t>(i)];
-        const btVector3 mount = pose * engine::ToBullet(w.mount);
+        const Vec3 mount = motion.position + motion.rotation * w.mount;
         const float reach = w.suspensionDistance + w.radius;
-        const WheelRayHit ray = CastWheelRay(bulletWorld, mount, mount - up * reach, group,
-                                             static_cast<int>(wheelRaycastMask), &body);
+        const engine::WheelRayHit ray = engine::CastWheelRay(
+            *world_, mount, mount - up * reach, gameObject().layer, wheelRaycastMask, &body);
         const float previous = w.compression;
         w.hit.grounded = ray.hit;
         if (!ray.hit) {
@@ -202,10 +190,9 @@ void Car::StepDynamics(float dt) {
         load[static_cast<size_t>(i)] = w.spring * w.compression + damping + w.spring * 8.0f * bump;
         contact[static_cast<size_t>(i)] = ray.point;
         grounded[static_cast<size_t>(i)] = true;
-        btRigidBody* other = btRigidBody::upcast(const_cast<btCollisionObject*>(ray.object));
-        ground[static_cast<size_t>(i)] = other && other->getInvMass() > 0 ? other : nullptr;
-        w.hit.point = engine::FromBullet(ray.point);
-        w.hit.normal = engine::FromBullet(ray.normal);
+        ground[static_cast<size_t>(i)] = ray.movingBody;
+        w.hit.point = ray.point;
+        w.hit.normal = ray.normal;
         w.hit.collider = ray.collider;
         w.hit.gameObject = ray.collider ? &ray.collider->gameObject() : nullptr;
     }
@@ -260,19 +247,17 @@ void Car::StepDynamics(float dt) {
 
         const float fz = std::clamp(load[k], 0.0f, maxLoad);
         w.hit.force = fz;
-        const btVector3 normal = engine::ToBullet(w.hit.normal);
+        const Vec3 normal = w.hit.normal;
         const float steer = w.steerAngle * engine::kDeg2Rad;
-        btVector3 heading = forward * std::cos(steer) + right * std::sin(steer);
-        heading = (heading - normal * heading.dot(normal));
-        if (heading.length2() < 1e-6f) continue;
-        heading.normalize();
-        const btVector3 side = normal.cross(heading);
-        btVector3 patchVelocity = velocity + angular.cross(contact[k] - com);
-        if (ground[k])
-            patchVelocity -= ground[k]->getVelocityInLocalPoint(
-                contact[k] - ground[k]->getCenterOfMassPosition());
-        const float vLong = patchVelocity.dot(heading);
-        const float vLat = patchVelocity.dot(side);
+        Vec3 heading = forward * std::cos(steer) + right * std::sin(steer);
+        heading = (heading - normal * Vec3::Dot(heading, normal));
+        if (heading.SqrLength() < 1e-6f) continue;
+        heading = heading / heading.Length();
+        const Vec3 side = Vec3::Cross(normal, heading);
+        Vec3 patchVelocity = velocity + Vec3::Cross(angular, contact[k] - com);
+        if (ground[k]) patchVelocity -= engine::BodyVelocityAtPoint(*ground[k], contact[k]);
+        const float vLong = Vec3::Dot(patchVelocity, heading);
+        const float vLat = Vec3::Dot(patchVelocity, side);
 
         // Traction control trims the drive when the wheel spins up; ABS eases the brake when it
         // locks.
@@ -323,33 +308,33 @@ void Car::StepDynamics(float dt) {
             groundSpeed < 1.0f ? 0.0f : std::clamp(vLat / std::max(groundSpeed, 2.0f), -1.0f, 1.0f);
 
         // Tyre forces act a little above the patch, which keeps body roll arcade-tame.
-        const btVector3 patch = contact[k];
-        const float height = (com - patch).dot(up);
-        const btVector3 apply = patch + up * (height * 0.55f);
-        const btVector3 tyreImpulse = (heading * fx + side * fy) * dt;
-        const btVector3 springImpulse = up * (fz * dt);
-        body.applyImpulse(tyreImpulse, apply - com);
-        body.applyImpulse(springImpulse, patch - com);
+        const Vec3 patch = contact[k];
+        const float height = Vec3::Dot(com - patch, up);
+        const Vec3 apply = patch + up * (height * 0.55f);
+        const Vec3 tyreImpulse = (heading * fx + side * fy) * dt;
+        const Vec3 springImpulse = up * (fz * dt);
+        engine::ApplyBodyImpulse(body, tyreImpulse, apply - com);
+        engine::ApplyBodyImpulse(body, springImpulse, patch - com);
         // What the wheel pushes on pushes back.
         if (ground[k]) {
-            ground[k]->activate();
-            ground[k]->applyImpulse(-(tyreImpulse + springImpulse),
-                                    patch - ground[k]->getCenterOfMassPosition());
+            engine::WakeBody(*ground[k]);
+            engine::ApplyBodyImpulse(*ground[k], -(tyreImpulse + springImpulse),
+                                     patch - engine::ReadBodyMotion(*ground[k]).centerOfMass);
         }
     }
 
     // Aerodynamics: drag against the motion, downforce into the ground.
-    velocity = body.getLinearVelocity();
-    const float v2 = velocity.length2();
+    velocity = engine::ReadBodyMotion(body).linearVelocity;
+    const float v2 = velocity.SqrLength();
     if (v2 > 1e-4f) {
-        const btVector3 dragForce = -velocity.normalized() * (model_.drag * v2);
-        body.applyCentralImpulse((dragForce - up * (model_.downforce * v2)) * dt);
+        const Vec3 dragForce = -(velocity / std::sqrt(v2)) * (model_.drag * v2);
+        engine::ApplyBodyCentralImpulse(body, (dragForce - up * (model_.downforce * v2)) * dt);
     }
 
     const bool onGround = std::any_of(grounded.begin(), grounded.end(), [](bool g) { return g; });
     if (onGround) {
-        btVector3 spin = body.getAngularVelocity();
-        const float yawRate = spin.dot(up);
+        Vec3 spin = engine::ReadBodyMotion(body).angularVelocity;
+        const float yawRate = Vec3::Dot(spin, up);
         // Yaw damping: with the wheel centred the car settles out of a spin on its own.
         float damping =
             std::fabs(steerState_) < 0.15f ? model_.yawDamping : model_.yawDamping * 0.3f;
@@ -359,14 +344,14 @@ void Car::StepDynamics(float dt) {
         if (yawRate * slideAngle_ < 0 && std::fabs(slideAngle_) < 120.0f)
             damping += 3.0f * std::clamp((std::fabs(slideAngle_) - 25.0f) / 30.0f, 0.0f, 1.0f);
         spin -= up * (yawRate * std::min(1.0f, damping * dt));
-        body.setAngularVelocity(spin);
+        engine::SetBodyAngularVelocity(body, spin);
 
         // Throttle in a slide keeps the car's momentum going along its nose.
         const float slide = std::fabs(slideAngle_);
         if (slide > 6.0f && slide < 85.0f && in.throttle > 0.1f && forwardSpeed > 3.0f) {
             const float push =
                 model_.driftPush * in.throttle * rearLateral * std::sin(slide * engine::kDeg2Rad);
-            body.applyCentralImpulse(forward * (push * dt));
+            engine::ApplyBodyCentralImpulse(body, forward * (push * dt));
         }
     }
 

@@ -2,7 +2,7 @@
 
 // The vehicle controller in one include, for game code: cars and their models, the manager
 // (settings, registry, spawning), customization, the dashboard, the on-screen controls, the
-// camera and the spawner. (car_action.h and wheel_raycast.h are the package's own Bullet side.)
+// camera and the spawner.
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_builder.h"
 #include "platform/vehicle/car_camera.h"

@@ -1,14 +1,13 @@
-#include "platform/vehicle/wheel_raycast.h"
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/body_control.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_bullet.h"
 
-namespace vehicle {
+namespace engine {
 
 namespace {
 
@@ -131,7 +130,7 @@ public:
                   candidate);
         if (candidate.object == object && candidate.fraction < best.fraction) {
             // Triggers never hold a wheel up.
-            engine::Collider* c = engine::ColliderFromBullet(object, candidate.child);
+            Collider* c = ColliderFromBullet(object, candidate.child);
             if (!c || !c->isTrigger()) {
                 best = candidate;
                 collider = c;
@@ -141,7 +140,7 @@ public:
     }
 
     Best best;
-    engine::Collider* collider = nullptr;
+    Collider* collider = nullptr;
 
 private:
     btVector3 from_, to_;
@@ -151,19 +150,23 @@ private:
 
 }  // namespace
 
-WheelRayHit CastWheelRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                         int group, int mask, const btCollisionObject* ignore) {
-    BroadphaseRay ray(from, to, group, mask, ignore);
-    const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from, to, ray);
+WheelRayHit CastWheelRay(PhysicsWorld& world, Vec3 from, Vec3 to, int layer, uint32_t mask,
+                         const Rigidbody* ignore) {
+    const btVector3 a = ToBullet(from), b = ToBullet(to);
+    const btCollisionObject* ignored =
+        ignore ? &BulletBody(const_cast<Rigidbody&>(*ignore)) : nullptr;
+    BroadphaseRay ray(a, b, BulletLayerGroup(layer), static_cast<int>(mask), ignored);
+    BulletWorld(world).getBroadphase()->rayTest(a, b, ray);
     WheelRayHit out;
     if (!ray.best.object) return out;
     out.hit = true;
-    out.point = from.lerp(to, ray.best.fraction);
-    out.normal = ray.best.normal.normalized();
-    out.distance = (to - from).length() * ray.best.fraction;
+    out.point = FromBullet(a.lerp(b, ray.best.fraction));
+    out.normal = FromBullet(ray.best.normal.normalized());
+    out.distance = (b - a).length() * ray.best.fraction;
     out.collider = ray.collider;
-    out.object = ray.best.object;
+    const btRigidBody* other = btRigidBody::upcast(ray.best.object);
+    if (other && other->getInvMass() > 0) out.movingBody = RigidbodyFromBullet(other);
     return out;
 }
 
-}  // namespace vehicle
+}  // namespace engine
