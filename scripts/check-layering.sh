@@ -36,10 +36,15 @@ fail() {
     echo "layering: $1" >&2
     failures=$((failures + 1))
 }
-folder_of() {  # platform/physics/x.h -> platform/physics ; world/x.h -> world
+folder_of() {  # sets $folder: platform/physics/x.h -> platform/physics ; world/x.h -> world
+    local rest
     case "$1" in
-    platform/*) echo "$1" | cut -d/ -f1-2 ;;
-    *) echo "$1" | cut -d/ -f1 ;;
+    platform/*/*)
+        rest="${1#platform/}"
+        folder="platform/${rest%%/*}"
+        ;;
+    */*) folder="${1%%/*}" ;;
+    *) folder="" ;;
     esac
 }
 contains() {  # contains "list" word
@@ -50,8 +55,9 @@ contains() {  # contains "list" word
 
 while IFS= read -r file; do
     file="${file#./}"
-    folder=$(folder_of "$file")
-    [ -n "${rank[$folder]+x}" ] || continue
+    folder_of "$file"
+    [ -n "$folder" ] && [ -n "${rank[$folder]+x}" ] || continue
+    own="$folder"
     is_game=false
     contains "$game_folders" "$folder" && is_game=true
     is_private=false
@@ -71,8 +77,10 @@ while IFS= read -r file; do
     # Project headers.
     while IFS= read -r target; do
         [ -n "$target" ] || continue
-        tfolder=$(folder_of "$target")
-        [ -n "${rank[$tfolder]+x}" ] || continue
+        folder_of "$target"
+        tfolder="$folder"
+        folder="$own"
+        [ -n "$tfolder" ] && [ -n "${rank[$tfolder]+x}" ] || continue
         if contains "$private_headers" "$target" && [ "$tfolder" != "$folder" ]; then
             fail "$file: includes $target, private to $tfolder"
         fi
