@@ -70,7 +70,7 @@ TEST_F(OffscreenRender, ObjectsThatStopMovingAreMergedWithoutChangingThePicture)
         }
     EXPECT_LT(differing, 20);
     // Moving one box takes it out of the merge at once, and the picture follows.
-    auto* moved = engine::MeshRenderer::live().items()[0];
+    auto* moved = engine::MeshRenderer::live(*engine_).items()[0];
     moved->transform().SetPosition({0, 1, 3});
     auto after = Frame();
     EXPECT_EQ(renderer_->stats().mergedObjects, 39);

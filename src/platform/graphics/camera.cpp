@@ -2,17 +2,18 @@
 
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/graphics/graphics_device.h"
+#include "platform/graphics/graphics_registry.h"
 #include "platform/graphics/texture.h"
 
 namespace engine {
 
 namespace {
-LiveList<Camera>& Live() {
-    static LiveList<Camera> list;
-    return list;
+LiveList<Camera>& Live(Engine& engine) {
+    return GraphicsRegistry::Of(engine).cameras;
 }
 }  // namespace
 
@@ -27,18 +28,18 @@ Mat4 OrthoForward(float l, float r, float b, float t, float n, float f) {
     return o;
 }
 
-const LiveList<Camera>& Camera::live() {
-    return Live();
+const LiveList<Camera>& Camera::live(Engine& engine) {
+    return Live(engine);
 }
 void Camera::OnBecameLive() {
-    Live().Add(this);
+    Live(engine()).Add(this);
 }
 void Camera::OnBecameDormant() {
-    Live().Remove(this);
+    Live(engine()).Remove(this);
 }
 
-Camera* Camera::main() {
-    for (Camera* c : Live().items())
+Camera* Camera::main(Engine& engine) {
+    for (Camera* c : Live(engine).items())
         if (c->CompareTag("MainCamera")) return c;
     return nullptr;
 }

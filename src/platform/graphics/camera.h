@@ -60,9 +60,9 @@ public:
     void Render();
 
     // The first enabled camera tagged "MainCamera", or null.
-    static Camera* main();
-    // Every live camera, in the order they became live.
-    static const LiveList<Camera>& live();
+    static Camera* main(Engine& engine);
+    // Every live camera of the engine, in the order they became live.
+    static const LiveList<Camera>& live(Engine& engine);
 
 protected:
     void OnBecameLive() override;

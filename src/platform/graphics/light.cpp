@@ -1,33 +1,34 @@
 #include "platform/graphics/light.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/graphics/graphics_registry.h"
 #include "platform/graphics/material.h"
 
 namespace engine {
 
 namespace {
-LiveList<Light>& Live() {
-    static LiveList<Light> list;
-    return list;
+LiveList<Light>& Live(Engine& engine) {
+    return GraphicsRegistry::Of(engine).lights;
 }
 }  // namespace
 
 Vec3 Light::direction() const {
     return transform().forward();
 }
-const LiveList<Light>& Light::live() {
-    return Live();
+const LiveList<Light>& Light::live(Engine& engine) {
+    return Live(engine);
 }
 void Light::OnBecameLive() {
-    Live().Add(this);
+    Live(engine()).Add(this);
 }
 void Light::OnBecameDormant() {
-    Live().Remove(this);
+    Live(engine()).Remove(this);
 }
 
-Light* Light::sun() {
-    for (Light* l : Live().items())
+Light* Light::sun(Engine& engine) {
+    for (Light* l : Live(engine).items())
         if (l->type == LightType::Directional) return l;
     return nullptr;
 }

@@ -24,9 +24,9 @@ public:
     float shadowStrength = 0.8f;
 
     Vec3 direction() const;
-    static const LiveList<Light>& live();
-    // The first live directional light, or null.
-    static Light* sun();
+    static const LiveList<Light>& live(Engine& engine);
+    // The engine's first live directional light, or null.
+    static Light* sun(Engine& engine);
 
 protected:
     void OnBecameLive() override;

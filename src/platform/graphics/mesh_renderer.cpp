@@ -1,14 +1,15 @@
 #include "platform/graphics/mesh_renderer.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/graphics/graphics_registry.h"
 
 namespace engine {
 
 namespace {
-LiveList<MeshRenderer>& Live() {
-    static LiveList<MeshRenderer> list;
-    return list;
+LiveList<MeshRenderer>& Live(Engine& engine) {
+    return GraphicsRegistry::Of(engine).renderers;
 }
 }  // namespace
 
@@ -17,14 +18,14 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> ma
     if (material) SetSharedMaterial(std::move(material));
 }
 
-const LiveList<MeshRenderer>& MeshRenderer::live() {
-    return Live();
+const LiveList<MeshRenderer>& MeshRenderer::live(Engine& engine) {
+    return Live(engine);
 }
 void MeshRenderer::OnBecameLive() {
-    Live().Add(this);
+    Live(engine()).Add(this);
 }
 void MeshRenderer::OnBecameDormant() {
-    Live().Remove(this);
+    Live(engine()).Remove(this);
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {

@@ -49,7 +49,7 @@ public:
     // Grows whenever the material slots are reassigned or instanced.
     uint64_t materialsVersion() const { return materialsVersion_; }
 
-    static const LiveList<MeshRenderer>& live();
+    static const LiveList<MeshRenderer>& live(Engine& engine);
 
 protected:
     void OnBecameLive() override;

@@ -6,13 +6,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
+#include "platform/graphics/graphics_registry.h"
 
 namespace engine {
 
 namespace {
-LiveList<ParticleSystem>& Live() {
-    static LiveList<ParticleSystem> list;
-    return list;
+LiveList<ParticleSystem>& Live(Engine& engine) {
+    return GraphicsRegistry::Of(engine).particles;
 }
 
 Color LerpColor(Color a, Color b, float t) {
@@ -20,14 +20,14 @@ Color LerpColor(Color a, Color b, float t) {
 }
 }  // namespace
 
-const LiveList<ParticleSystem>& ParticleSystem::live() {
-    return Live();
+const LiveList<ParticleSystem>& ParticleSystem::live(Engine& engine) {
+    return Live(engine);
 }
 void ParticleSystem::OnBecameLive() {
-    Live().Add(this);
+    Live(engine()).Add(this);
 }
 void ParticleSystem::OnBecameDormant() {
-    Live().Remove(this);
+    Live(engine()).Remove(this);
 }
 
 void ParticleSystem::Start() {

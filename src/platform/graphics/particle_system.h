@@ -80,7 +80,7 @@ public:
 
     void Start() override;
     void Update() override;
-    static const LiveList<ParticleSystem>& live();
+    static const LiveList<ParticleSystem>& live(Engine& engine);
 
 protected:
     void OnBecameLive() override;

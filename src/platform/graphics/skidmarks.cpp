@@ -3,24 +3,24 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/graphics/graphics_registry.h"
 
 namespace engine {
 
 namespace {
-LiveList<Skidmarks>& Live() {
-    static LiveList<Skidmarks> list;
-    return list;
+LiveList<Skidmarks>& Live(Engine& engine) {
+    return GraphicsRegistry::Of(engine).skidmarks;
 }
 }  // namespace
 
-const LiveList<Skidmarks>& Skidmarks::live() {
-    return Live();
+const LiveList<Skidmarks>& Skidmarks::live(Engine& engine) {
+    return Live(engine);
 }
 void Skidmarks::OnBecameLive() {
-    Live().Add(this);
+    Live(engine()).Add(this);
 }
 void Skidmarks::OnBecameDormant() {
-    Live().Remove(this);
+    Live(engine()).Remove(this);
 }
 
 int Skidmarks::AddSkidMark(Vec3 position, Vec3 normal, float intensity, int lastIndex) {

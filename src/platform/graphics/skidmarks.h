@@ -44,7 +44,7 @@ public:
     // Grows with every change of the sections.
     uint64_t version() const { return version_; }
 
-    static const LiveList<Skidmarks>& live();
+    static const LiveList<Skidmarks>& live(Engine& engine);
 
 protected:
     void OnBecameLive() override;

@@ -36,8 +36,8 @@ void EffectsPass::DrawSkidmarks(Engine& engine, const Camera& camera, const Mat4
                                 GlProgram& sprite, VertexStream& stream, GpuCache& cache) {
     vertices_.clear();
     const double now = engine.time().time;
-    for (Skidmarks* marks : Skidmarks::live().items()) {
-        if (&marks->engine() != &engine || !InMask(camera, marks->gameObject().layer)) continue;
+    for (Skidmarks* marks : Skidmarks::live(engine).items()) {
+        if (!InMask(camera, marks->gameObject().layer)) continue;
         const auto& sections = marks->sections();
         for (const auto& s : sections) {
             if (s.lastIndex < 0 || s.lastIndex >= static_cast<int>(sections.size())) continue;
@@ -73,10 +73,8 @@ void EffectsPass::DrawParticles(Engine& engine, const Camera& camera, const Mat4
     const Transform& ct = camera.transform();
     const Vec3 right = ct.right(), up = ct.up(), eye = ct.position(), fwd = ct.forward();
     bool stateSet = false;
-    for (ParticleSystem* ps : ParticleSystem::live().items()) {
-        if (&ps->engine() != &engine || ps->particleCount() == 0 ||
-            !InMask(camera, ps->gameObject().layer))
-            continue;
+    for (ParticleSystem* ps : ParticleSystem::live(engine).items()) {
+        if (ps->particleCount() == 0 || !InMask(camera, ps->gameObject().layer)) continue;
         const auto& particles = ps->particles();
         order_.clear();
         for (size_t i = 0; i < particles.size(); ++i)

@@ -117,8 +117,7 @@ void Renderer::RenderFrame() {
 
     // Cameras that draw into textures come first so that screen cameras can show their output.
     std::vector<Camera*> cameras;
-    for (Camera* c : Camera::live().items())
-        if (&c->engine() == &engine_) cameras.push_back(c);
+    for (Camera* c : Camera::live(engine_).items()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;

@@ -51,17 +51,14 @@ void SceneRenderer::Abandon() {
 }
 
 Light* SceneRenderer::SunOf(Engine& engine) const {
-    for (Light* l : Light::live().items())
-        if (&l->engine() == &engine && l->type == LightType::Directional) return l;
-    return nullptr;
+    return Light::sun(engine);
 }
 
 void SceneRenderer::Prepare(Engine& engine) {
     batcher_.Update(engine);
     loose_.clear();
     const int budget = QualitySettings::Current(engine).maxParticles;
-    for (ParticleSystem* ps : ParticleSystem::live().items())
-        if (&ps->engine() == &engine) ps->SetParticleBudget(budget);
+    for (ParticleSystem* ps : ParticleSystem::live(engine).items()) ps->SetParticleBudget(budget);
     for (MeshRenderer* r : batcher_.loose()) {
         if (!r->mesh || r->sharedMaterials().empty()) continue;
         const Material* mat = r->sharedMaterials()[0].get();

@@ -60,8 +60,7 @@ void StaticBatcher::Update(Engine& engine) {
     ++pass_;
     loose_.clear();
     const uint64_t frame = engine.time().frameCount;
-    for (MeshRenderer* r : MeshRenderer::live().items()) {
-        if (&r->engine() != &engine) continue;
+    for (MeshRenderer* r : MeshRenderer::live(engine).items()) {
         Tracked& t = tracked_[r->Life().get()];
         if (!t.life) {
             t.life = r->Life();

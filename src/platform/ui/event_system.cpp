@@ -14,11 +14,6 @@ namespace engine {
 
 namespace {
 
-std::vector<EventSystem*>& LiveSystems() {
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
-
 Selectable* LiveSelectableOn(const GameObject& object) {
     for (const auto& comp : object.components())
         if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->isActiveAndEnabled()) return s;
@@ -44,11 +39,6 @@ bool TakesPointer(const GameObject& object) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-    const auto& all = LiveSystems();
-    return all.empty() ? nullptr : all.front();
-}
-
 EventSystem* EventSystem::Of(Engine& engine) {
     const UiModule* ui = UiModule::Find(engine);
     if (!ui || ui->eventSystems().empty()) return nullptr;
@@ -57,14 +47,10 @@ EventSystem* EventSystem::Of(Engine& engine) {
 
 void EventSystem::OnBecameLive() {
     UiModule::Of(engine()).Add(*this);
-    auto& all = LiveSystems();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
 void EventSystem::OnBecameDormant() {
     if (UiModule* m = UiModule::Find(engine())) m->Remove(*this);
-    auto& all = LiveSystems();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (const Pointer& p : pointers_)
         if (Selectable* s = p.press.get()) s->pointerDown_ = false;
     pointers_.clear();

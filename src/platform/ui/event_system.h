@@ -33,9 +33,7 @@ public:
     static constexpr int kMousePointer = INT_MIN;
     static constexpr int kScriptPointer = INT_MIN + 1;
 
-    // The event system doing the work: the first live one (of any engine).
-    static EventSystem* current();
-    // The first live event system of an engine.
+    // The event system doing the work for an engine: its first live one.
     static EventSystem* Of(Engine& engine);
 
     // Selected when this starts, and on the first navigation press when nothing usable is

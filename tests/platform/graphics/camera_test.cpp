@@ -75,7 +75,7 @@ TEST_F(CameraMath, PixelRectFollowsTheTargetTexture) {
 }
 
 TEST_F(CameraMath, MainIsTheFirstLiveCameraTaggedMainCamera) {
-    EXPECT_EQ(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main(e), nullptr);
     auto& other = e.CreateObject("Other").AddComponent<engine::Camera>();
     auto& a = e.CreateObject("A");
     a.tag = "MainCamera";
@@ -83,16 +83,16 @@ TEST_F(CameraMath, MainIsTheFirstLiveCameraTaggedMainCamera) {
     auto& b = e.CreateObject("B");
     b.tag = "MainCamera";
     auto& camB = b.AddComponent<engine::Camera>();
-    EXPECT_EQ(engine::Camera::main(), &camA);
+    EXPECT_EQ(engine::Camera::main(e), &camA);
     camA.SetEnabled(false);
-    EXPECT_EQ(engine::Camera::main(), &camB);
+    EXPECT_EQ(engine::Camera::main(e), &camB);
     b.SetActive(false);
-    EXPECT_EQ(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main(e), nullptr);
     camA.SetEnabled(true);
-    EXPECT_EQ(engine::Camera::main(), &camA);
+    EXPECT_EQ(engine::Camera::main(e), &camA);
     e.Destroy(&a);
     e.Step(0.016f);
-    EXPECT_EQ(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::Camera::main(e), nullptr);
     (void)other;
 }
 
