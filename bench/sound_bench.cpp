@@ -23,7 +23,7 @@ void BM_SynthesizeMusicTrack(benchmark::State& state) {
 BENCHMARK(BM_SynthesizeMusicTrack)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_MixerBuffer(benchmark::State& state) {
-    auto clip = engine::SoundBank::Default().Get(engine::sound_names::kEngineHigh);
+    auto clip = engine::SoundBank().Get(engine::sound_names::kEngineHigh);
     auto snap = std::make_shared<engine::MixSnapshot>();
     for (int i = 0; i < state.range(0); ++i) {
         engine::MixVoice v;
@@ -49,7 +49,7 @@ BENCHMARK(BM_MixerBuffer)->Arg(8)->Arg(32)->Arg(128);
 void BM_AudioModuleFrame(benchmark::State& state) {
     engine::Engine e({.dataDir = "/nonexistent-sideslip-bench-dir", .inMemoryPreferences = true});
     e.AddModule<engine::AudioModule>(e);
-    auto clip = engine::SoundBank::Default().Get(engine::sound_names::kTyreSqueal);
+    auto clip = engine::SoundBank::Of(e).Get(engine::sound_names::kTyreSqueal);
     for (int i = 0; i < state.range(0); ++i) {
         auto& s = e.CreateObject("Speaker").AddComponent<engine::AudioSource>();
         s.clip = clip;

@@ -62,8 +62,8 @@ std::vector<TimedEvent*> BuildEventContent(engine::Engine& e, const CityLayout& 
     source.playOnAwake = false;
     auto& sounds = soundObject.AddComponent<RaceCountDown>();
     sounds.countdown = source;
-    sounds.countdown1 = engine::SoundBank::Default().Get(engine::sound_names::kCountdownBeep);
-    sounds.countdown2 = engine::SoundBank::Default().Get(engine::sound_names::kCountdownGo);
+    sounds.countdown1 = engine::SoundBank::Of(e).Get(engine::sound_names::kCountdownBeep);
+    sounds.countdown2 = engine::SoundBank::Of(e).Get(engine::sound_names::kCountdownGo);
     scene.sounds = &sounds;
 
     std::vector<engine::GameObject*> zones = BuildRaces(e, scene);

@@ -89,7 +89,7 @@ void BuildMusic(engine::Engine& e) {
     source.volume = 0.55f;
     auto& player = music.AddComponent<MusicPlayer>();
     player.myAudio = source;
-    player.myMusic = engine::SoundBank::Default().MusicTracks();
+    player.myMusic = engine::SoundBank::Of(e).MusicTracks();
 }
 
 void BuildTitle(engine::Engine& e) {

@@ -66,7 +66,7 @@ TEST_F(SdlAudio, WhenEvenTheFallbackFailsSoundIsOffButTheGameRuns) {
     engine::Engine e({.dataDir = "/nonexistent-sideslip-test-dir", .inMemoryPreferences = true});
     e.AddModule<engine::AudioModule>(e, std::move(backend));
     auto& s = e.CreateObject("Speaker").AddComponent<engine::AudioSource>();
-    s.clip = engine::SoundBank::Default().Get(engine::sound_names::kCountdownBeep);
+    s.clip = engine::SoundBank::Of(e).Get(engine::sound_names::kCountdownBeep);
     s.Play();
     e.RunFor(0.5);
     EXPECT_FALSE(s.isPlaying());
@@ -83,7 +83,7 @@ TEST_F(SdlAudio, TheDeviceThreadMixesWhatTheGamePlays) {
     e.AddModule<engine::AudioModule>(e, std::move(backend));
     auto& go = e.CreateObject("Car");
     auto& engineLoop = go.AddComponent<engine::AudioSource>();
-    engineLoop.clip = engine::SoundBank::Default().Get(engine::sound_names::kEngineLow);
+    engineLoop.clip = engine::SoundBank::Of(e).Get(engine::sound_names::kEngineLow);
     engineLoop.loop = true;
     engineLoop.Play();
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/sound/music_tracks.h"
 #include "platform/sound/sound_effects.h"
@@ -34,9 +35,9 @@ bool IsTrack(std::string_view name) {
 
 }  // namespace
 
-SoundBank& SoundBank::Default() {
-    static SoundBank bank;
-    return bank;
+SoundBank& SoundBank::Of(Engine& engine) {
+    if (auto* bank = engine.Module<SoundBank>()) return *bank;
+    return engine.AddModule<SoundBank>();
 }
 
 ClipRef SoundBank::Get(std::string_view name) {

@@ -5,17 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/engine_module.h"
 #include "platform/sound/audio_clip.h"
 #include "platform/sound/sound_names.h"
 
 namespace engine {
 
+class Engine;
+
 // Every sound the game makes, by name (see sound_names.h). Clips are synthesized the first
 // time they are asked for and then shared. Main thread only.
-class SoundBank {
+class SoundBank : public EngineModule {
 public:
-    // The bank the game uses.
-    static SoundBank& Default();
+    // The engine's bank, installed on first use.
+    static SoundBank& Of(Engine& engine);
 
     // The clip of this name; an unknown name logs a warning and gives nullptr.
     ClipRef Get(std::string_view name);

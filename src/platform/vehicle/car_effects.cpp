@@ -34,7 +34,7 @@ void CarEffects::Refresh(Car& car) {
     // Whoever sets the explosion off, the bang goes with it.
     const bool exploding = explosion && explosion->isPlaying();
     if (exploding && !exploded_ && engine().Module<engine::AudioModule>() && oneShots)
-        oneShots->PlayOneShot(engine::SoundBank::Default().Get(engine::sound_names::kExplosion));
+        oneShots->PlayOneShot(engine::SoundBank::Of(engine()).Get(engine::sound_names::kExplosion));
     exploded_ = exploding;
 
     // A solid hit crunches, louder the harder it was.
@@ -43,7 +43,7 @@ void CarEffects::Refresh(Car& car) {
         impactsHeard_ = hit.count;
         if (engine().Module<engine::AudioModule>() && oneShots) {
             const float loudness = std::clamp(hit.speed / 15.0f, 0.25f, 1.0f);
-            oneShots->PlayOneShot(engine::SoundBank::Default().Get(engine::sound_names::kCrunch),
+            oneShots->PlayOneShot(engine::SoundBank::Of(engine()).Get(engine::sound_names::kCrunch),
                                   loudness);
             ++crunches_;
         }
@@ -80,7 +80,7 @@ void CarEffects::UpdateWheel(Car& car, int index, bool particles, engine::Skidma
 
 void CarEffects::UpdateSound(Car& car) {
     if (!engine().Module<engine::AudioModule>() || !engineLow || !engineHigh) return;
-    engine::SoundBank& bank = engine::SoundBank::Default();
+    engine::SoundBank& bank = engine::SoundBank::Of(engine());
     if (!soundsStarted_) {
         engineLow->clip = bank.Get(engine::sound_names::kEngineLow);
         engineHigh->clip = bank.Get(engine::sound_names::kEngineHigh);

@@ -31,7 +31,7 @@ class EffectClips : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(EffectClips, AreAudibleOfTheRightLengthAndLoopCleanly) {
     const EffectCase c = GetParam();
-    engine::ClipRef clip = SoundBank::Default().Get(c.name);
+    engine::ClipRef clip = SoundBank().Get(c.name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), c.name);
     EXPECT_GE(clip->length(), c.minSeconds);
@@ -79,15 +79,16 @@ double CrossingHz(const engine::AudioClip& clip, double seconds) {
 }
 
 TEST(CountdownSounds, GoBeepIsHigherThanTheCountBeep) {
-    auto beep = SoundBank::Default().Get(names::kCountdownBeep);
-    auto go = SoundBank::Default().Get(names::kCountdownGo);
+    SoundBank bank;
+    auto beep = bank.Get(names::kCountdownBeep);
+    auto go = bank.Get(names::kCountdownGo);
     ASSERT_TRUE(beep && go);
     EXPECT_GT(CrossingHz(*go, 0.15), 1.5 * CrossingHz(*beep, 0.15));
     EXPECT_GT(go->length(), beep->length());
 }
 
 TEST(MusicTracks, FourDistinctTunesOfTwentyToFortySeconds) {
-    auto tracks = SoundBank::Default().MusicTracks();
+    auto tracks = SoundBank().MusicTracks();
     ASSERT_GE(tracks.size(), 4u);
     std::set<std::string> names;
     std::set<size_t> lengths;
