@@ -50,8 +50,8 @@ Rect Camera::pixelRect() const {
         w = static_cast<float>(targetTexture->width());
         h = static_cast<float>(targetTexture->height());
     } else {
-        w = static_cast<float>(Screen::width());
-        h = static_cast<float>(Screen::height());
+        w = static_cast<float>(Screen::width(engine()));
+        h = static_cast<float>(Screen::height(engine()));
     }
     float x0 = Clamp01(rect.x), y0 = Clamp01(rect.y);
     float x1 = Clamp01(rect.x + rect.width), y1 = Clamp01(rect.y + rect.height);

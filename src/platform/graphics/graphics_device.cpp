@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/graphics_registry.h"
 #include "platform/graphics/texture.h"
 
 namespace engine {
@@ -10,8 +11,6 @@ namespace engine {
 namespace {
 NullGraphicsDevice g_nullDevice;
 GraphicsDevice* g_device = &g_nullDevice;
-int g_screenWidth = 1280;
-int g_screenHeight = 720;
 }  // namespace
 
 GraphicsDevice& GraphicsDevice::Current() {
@@ -31,18 +30,20 @@ void NullGraphicsDevice::ReadPixels(RenderTexture*, Rect area, Texture& out) {
 }
 
 Vec2 NullGraphicsDevice::ScreenSize() const {
-    return {static_cast<float>(g_screenWidth), static_cast<float>(g_screenHeight)};
+    return {static_cast<float>(Screen::kHeadlessWidth),
+            static_cast<float>(Screen::kHeadlessHeight)};
 }
 
-int Screen::width() {
-    return g_screenWidth;
+int Screen::width(Engine& engine) {
+    return GraphicsRegistry::Of(engine).screenWidth;
 }
-int Screen::height() {
-    return g_screenHeight;
+int Screen::height(Engine& engine) {
+    return GraphicsRegistry::Of(engine).screenHeight;
 }
-void Screen::SetSize(int width, int height) {
-    g_screenWidth = std::max(1, width);
-    g_screenHeight = std::max(1, height);
+void Screen::SetSize(Engine& engine, int width, int height) {
+    GraphicsRegistry& r = GraphicsRegistry::Of(engine);
+    r.screenWidth = std::max(1, width);
+    r.screenHeight = std::max(1, height);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class Engine;
 class Material;
 class RenderTexture;
 class Texture;
@@ -71,11 +72,13 @@ public:
     Vec2 ScreenSize() const override;
 };
 
-// Size of the game's screen in pixels. The window updates it; headless it stays 1280 x 720.
+// Size of an engine's screen in pixels. Its renderer updates it every frame; headless it stays
+// 1280 x 720.
 struct Screen {
-    static int width();
-    static int height();
-    static void SetSize(int width, int height);
+    static constexpr int kHeadlessWidth = 1280, kHeadlessHeight = 720;
+    static int width(Engine& engine);
+    static int height(Engine& engine);
+    static void SetSize(Engine& engine, int width, int height);
 };
 
 }  // namespace engine

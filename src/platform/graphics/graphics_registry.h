@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/engine_module.h"
+#include "platform/graphics/graphics_device.h"
 #include "platform/graphics/registry.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ public:
     LiveList<MeshRenderer> renderers;
     LiveList<ParticleSystem> particles;
     LiveList<Skidmarks> skidmarks;
+    // The screen's size in pixels (see Screen).
+    int screenWidth = Screen::kHeadlessWidth, screenHeight = Screen::kHeadlessHeight;
 };
 
 }  // namespace engine

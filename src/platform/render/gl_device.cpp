@@ -64,7 +64,7 @@ void GlDevice::Abandon() {
 }
 
 Vec2 GlDevice::ScreenSize() const {
-    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    return {static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
 }
 
 GLuint GlDevice::FramebufferOf(RenderTexture* target, int& width, int& height) {
@@ -73,8 +73,8 @@ GLuint GlDevice::FramebufferOf(RenderTexture* target, int& width, int& height) {
         height = target->height();
         return cache_.FramebufferFor(*target);
     }
-    width = final_.framebuffer ? final_.width : Screen::width();
-    height = final_.framebuffer ? final_.height : Screen::height();
+    width = final_.framebuffer ? final_.width : screenWidth_;
+    height = final_.framebuffer ? final_.height : screenHeight_;
     return final_.framebuffer;
 }
 
@@ -218,8 +218,8 @@ CameraTarget GlDevice::screenTarget() const {
     c.framebuffer = t.framebuffer;
     c.width = t.width;
     c.height = t.height;
-    c.scaleX = static_cast<float>(t.width) / static_cast<float>(std::max(1, Screen::width()));
-    c.scaleY = static_cast<float>(t.height) / static_cast<float>(std::max(1, Screen::height()));
+    c.scaleX = static_cast<float>(t.width) / static_cast<float>(std::max(1, screenWidth_));
+    c.scaleY = static_cast<float>(t.height) / static_cast<float>(std::max(1, screenHeight_));
     c.isScreen = true;
     return c;
 }
@@ -264,7 +264,7 @@ void GlDevice::Present(int windowWidth, int windowHeight) {
 
 void GlDevice::ReadFinal(Texture& out) {
     if (!final_.framebuffer) {
-        out.Resize(Screen::width(), Screen::height());
+        out.Resize(screenWidth_, screenHeight_);
         return;
     }
     std::vector<uint8_t> pixels(static_cast<size_t>(final_.width) * final_.height * 4);

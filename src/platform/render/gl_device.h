@@ -42,6 +42,11 @@ public:
     // antialias (at full scale) the 3D picture goes through an edge-smoothing pass on its way to
     // the final one.
     void BeginFrame(int width, int height, float renderScale, bool antialias = false);
+    // The screen's size in pixels, which the renderer keeps up with the window.
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     // Where screen cameras draw.
     CameraTarget screenTarget() const;
     // Scales the 3D picture up into the final picture when it was drawn smaller, smoothing its
@@ -70,6 +75,7 @@ private:
     VertexStream stream_;
     SceneRenderer scene_;
     FrameTarget final_;
+    int screenWidth_ = Screen::kHeadlessWidth, screenHeight_ = Screen::kHeadlessHeight;
     FrameTarget scene3d_;        // used only when the 3D scale is below 1 or edges are smoothed
     FrameTarget cameraScratch_;  // depth for cameras that draw into depthless textures
     bool separateScene_ = false;

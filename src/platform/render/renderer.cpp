@@ -67,7 +67,8 @@ bool Renderer::ok() const {
 
 void Renderer::UpdateScreenSize() {
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
-    Screen::SetSize(w, h);
+    Screen::SetSize(engine_, w, h);
+    device_->SetScreenSize(w, h);
     engine_.input().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
 }
 
@@ -108,7 +109,7 @@ void Renderer::OnFrameEnd() {
 void Renderer::RenderFrame() {
     window_.MakeCurrent();
     UpdateScreenSize();
-    const int w = Screen::width(), h = Screen::height();
+    const int w = Screen::width(engine_), h = Screen::height(engine_);
     const QualityLevel& quality = QualitySettings::Current(engine_);
     device_->BeginFrame(w, h, quality.renderScale, quality.antialias);
     const render::FrameTarget& final = device_->finalTarget();

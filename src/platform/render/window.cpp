@@ -94,7 +94,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     win->rendererName_ = renderer ? renderer : "unknown";
-    Screen::SetSize(win->drawableWidth(), win->drawableHeight());
     return win;
 }
 

@@ -21,7 +21,7 @@ void ExpectNear(engine::Vec3 a, engine::Vec3 b, float tol) {
 
 class CameraMath : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Screen::SetSize(1280, 720); }
+    void SetUp() override { engine::Screen::SetSize(e, 1280, 720); }
     engine::Engine e{Options()};
 };
 
