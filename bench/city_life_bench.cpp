@@ -128,7 +128,6 @@ void BM_CityLifeRender(benchmark::State& state) {
         const char* labels[] = {"street", "overview", "street, no traffic or pedestrians"};
         state.SetLabel(labels[state.range(0)]);
     }
-    engine::RenderSettings::Reset();
     engine::SetLogEcho(true);
 }
 

@@ -37,7 +37,6 @@ void BM_CityStreet(benchmark::State& state) {
         state.counters["draws"] = renderer->stats().drawCalls;
         state.counters["triangles"] = renderer->stats().triangles;
     }
-    engine::RenderSettings::Reset();
     engine::SetLogEcho(true);
 }
 

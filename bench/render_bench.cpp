@@ -65,7 +65,7 @@ City BuildCity(bool withScene, int quality) {
         cam.clearFlags = engine::CameraClearFlags::SolidColor;
         return city;
     }
-    engine::RenderSettings::skybox = engine::RenderSettings::DefaultSkybox();
+    engine::RenderSettings::Of(e).skybox = engine::RenderSettings::DefaultSkybox();
     e.CreateObject("Sun").AddComponent<engine::Light>().transform().SetRotation(
         engine::Quat::Euler(50, -30, 0));
     e.CreateObject("Ground").AddComponent<engine::MeshRenderer>(engine::Mesh::Plane(900, 900, 8),
@@ -135,7 +135,6 @@ void RunFrames(benchmark::State& state, bool withScene, int quality) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = city.renderer->stats().drawCalls;
     city.engine.reset();
-    engine::RenderSettings::Reset();
     engine::SetLogEcho(true);
 }
 

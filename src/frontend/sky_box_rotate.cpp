@@ -7,7 +7,7 @@
 namespace game {
 
 void SkyBoxRotate::Update() {
-    auto& sky = engine::RenderSettings::skybox;
+    auto& sky = engine::RenderSettings::Of(engine()).skybox;
     if (!sky) return;
     // Time since the program started, so the sky keeps turning across scene loads.
     sky->SetFloat("_Rotation", static_cast<float>(engine().time().unscaledTime));

@@ -23,10 +23,11 @@ std::shared_ptr<engine::Material> LateAfternoonSky() {
 }
 
 engine::GameObject& AddLateAfternoonSun(engine::Engine& engine) {
-    engine::RenderSettings::ambientLight = {0.50f, 0.57f, 0.70f, 1};
-    engine::RenderSettings::ambientGroundLight = {0.36f, 0.31f, 0.26f, 1};
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = kHorizon;
+    engine::RenderSettings& settings = engine::RenderSettings::Of(engine);
+    settings.ambientLight = {0.50f, 0.57f, 0.70f, 1};
+    settings.ambientGroundLight = {0.36f, 0.31f, 0.26f, 1};
+    settings.fog = true;
+    settings.fogColor = kHorizon;
     auto& sun = engine.CreateObject("Sun");
     // Low in the west-south-west: long shadows across the avenues.
     sun.transform().SetRotation(engine::Quat::Euler(34, 62, 0));

@@ -26,7 +26,7 @@ namespace game::world {
 namespace {
 
 void BuildSky(engine::Engine& e) {
-    engine::RenderSettings::skybox = LateAfternoonSky();
+    engine::RenderSettings::Of(e).skybox = LateAfternoonSky();
     e.CreateObject("SkyBox").AddComponent<SkyBoxRotate>();
     AddLateAfternoonSun(e);
 }

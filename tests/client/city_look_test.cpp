@@ -66,8 +66,9 @@ struct CityView {
     // Puts a camera of our own in charge, looking from `eye` at `at`.
     void Look(Vec3 eye, Vec3 at) {
         if (!camera) {
-            for (engine::Camera* c : engine::Camera::live().items())
-                if (&c->engine() == &e) c->gameObject().SetActive(false);
+            // A copy: each camera leaves the live list as it goes.
+            const std::vector<engine::Camera*> cameras = engine::Camera::live(e).items();
+            for (engine::Camera* c : cameras) c->gameObject().SetActive(false);
             auto& o = e.CreateObject("Test Camera");
             camera = &o.AddComponent<engine::Camera>();
             camera->fieldOfView = 40;
@@ -134,7 +135,7 @@ TEST(CityLook, HazeAtTheFarPlaneMatchesTheSkysHorizon) {
         engine::HeadlessHost host(clienttest::InMemoryHost());
         engine::Engine& e = host.engine();
         engine::QualitySettings::SetQualityLevel(e, 3);
-        engine::RenderSettings::skybox = game::world::LateAfternoonSky();
+        engine::RenderSettings::Of(e).skybox = game::world::LateAfternoonSky();
         game::world::AddLateAfternoonSun(e);
         auto ground = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque);
         ground->SetColor({0.3f, 0.5f, 0.25f, 1});
@@ -161,7 +162,6 @@ TEST(CityLook, HazeAtTheFarPlaneMatchesTheSkysHorizon) {
         EXPECT_GT(std::fabs(nearGround.g - sky.g) + std::fabs(nearGround.b - sky.b), 0.2f)
             << "the near ground keeps its own colour";
     }
-    engine::RenderSettings::Reset();
     engine::SetLogEcho(true);
 }
 

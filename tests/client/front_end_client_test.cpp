@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        engine::RenderSettings::Reset();
         engine::SetLogEcho(true);
     }
     engine::Engine& e() { return host->engine(); }

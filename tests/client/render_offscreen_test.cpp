@@ -20,7 +20,7 @@ TEST_F(OffscreenRender, RedBoxInFrontOfTheCameraUnderTheSky) {
     for (int quality : {5, 0}) {
         SCOPED_TRACE(quality);
         engine::QualitySettings::SetQualityLevel(*engine_, quality);
-        engine::RenderSettings::skybox = engine::RenderSettings::DefaultSkybox();
+        engine::RenderSettings::Of(*engine_).skybox = engine::RenderSettings::DefaultSkybox();
         AddCamera({0, 1, 0});
         AddSun();
         AddBox({0, 1, 6}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
@@ -79,7 +79,7 @@ TEST_F(OffscreenRender, ObjectsThatStopMovingAreMergedWithoutChangingThePicture)
 
 TEST_F(OffscreenRender, SkyRotationTurnsTheSky) {
     auto sky = engine::RenderSettings::DefaultSkybox();
-    engine::RenderSettings::skybox = sky;
+    engine::RenderSettings::Of(*engine_).skybox = sky;
     AddCamera({0, 0, 0}).transform().SetRotation(engine::Quat::Euler(-35, 0, 0));
     auto before = Frame();
     sky->SetFloat("_Rotation", 90);

@@ -41,17 +41,13 @@ protected:
     void ResetEngine() {
         renderer_ = nullptr;
         engine_.reset();
-        engine::RenderSettings::Reset();
         engine::EngineOptions opts;
         opts.inMemoryPreferences = true;
         opts.dataDir = ::testing::TempDir() + "sideslip-render-test";
         engine_ = std::make_unique<engine::Engine>(opts);
         renderer_ = engine::Renderer::Install(*engine_, *window_);
     }
-    void TearDown() override {
-        engine_.reset();
-        engine::RenderSettings::Reset();
-    }
+    void TearDown() override { engine_.reset(); }
 
     engine::Camera& AddCamera(engine::Vec3 position = {0, 1, 0}) {
         auto& go = engine_->CreateObject("Main Camera");

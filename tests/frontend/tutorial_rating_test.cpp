@@ -123,11 +123,10 @@ TEST(RatingCheck, CountersRunTheirSequences) {
 TEST(SkyBoxRotate, FullTurnAfterSixMinutes) {
     Game g;
     auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Sky, "Sky");
-    engine::RenderSettings::skybox = sky;
+    engine::RenderSettings::Of(g.e()).skybox = sky;
     g.e().CreateObject("SkyBox").AddComponent<game::SkyBoxRotate>();
     g.host->RunFor(360);
     EXPECT_NEAR(sky->GetFloat("_Rotation"), 360, 0.1);
     g.host->RunFor(10);
     EXPECT_NEAR(sky->GetFloat("_Rotation"), 370, 0.1) << "and keeps turning";
-    engine::RenderSettings::skybox = nullptr;
 }

@@ -33,11 +33,10 @@ Light* Light::sun(Engine& engine) {
     return nullptr;
 }
 
-std::shared_ptr<Material> RenderSettings::skybox;
-Color RenderSettings::ambientLight{0.42f, 0.45f, 0.52f, 1};
-Color RenderSettings::ambientGroundLight{0.25f, 0.27f, 0.31f, 1};
-bool RenderSettings::fog = true;
-Color RenderSettings::fogColor{0.70f, 0.78f, 0.86f, 1};
+RenderSettings& RenderSettings::Of(Engine& engine) {
+    if (auto* s = engine.Module<RenderSettings>()) return *s;
+    return engine.AddModule<RenderSettings>();
+}
 
 std::shared_ptr<Material> RenderSettings::DefaultSkybox() {
     auto m = std::make_shared<Material>(ShaderKind::Sky, "Skybox");
@@ -49,11 +48,12 @@ std::shared_ptr<Material> RenderSettings::DefaultSkybox() {
 }
 
 void RenderSettings::Reset() {
+    const RenderSettings defaults;
     skybox.reset();
-    ambientLight = Color{0.42f, 0.45f, 0.52f, 1};
-    ambientGroundLight = Color{0.25f, 0.27f, 0.31f, 1};
-    fog = true;
-    fogColor = Color{0.70f, 0.78f, 0.86f, 1};
+    ambientLight = defaults.ambientLight;
+    ambientGroundLight = defaults.ambientGroundLight;
+    fog = defaults.fog;
+    fogColor = defaults.fogColor;
 }
 
 }  // namespace engine

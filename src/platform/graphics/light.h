@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine_module.h"
 #include "platform/engine/math.h"
 #include "platform/graphics/registry.h"
 
@@ -33,24 +34,29 @@ protected:
     void OnBecameDormant() override;
 };
 
-// Scene-wide drawing settings.
-struct RenderSettings {
+class Engine;
+
+// Scene-wide drawing settings of one engine.
+struct RenderSettings : EngineModule {
+    // The engine's settings, installed with the defaults on first use.
+    static RenderSettings& Of(Engine& engine);
+
     // The sky drawn by cameras that clear to the skybox. Its float "_Rotation" turns the sky about
     // the vertical axis in degrees; "_SkyColor", "_HorizonColor" and "_GroundColor" tint it, and a
     // "_MainTex" panorama (longitude across, latitude up) replaces the gradient when set.
-    static std::shared_ptr<Material> skybox;
-    static Color ambientLight;
+    std::shared_ptr<Material> skybox;
+    Color ambientLight{0.42f, 0.45f, 0.52f, 1};
     // Ambient from below (light bounced off the ground); faces blend it with ambientLight by
     // how far they face down.
-    static Color ambientGroundLight;
+    Color ambientGroundLight{0.25f, 0.27f, 0.31f, 1};
     // Distance fog toward the horizon colour, ending at the draw distance of the quality level.
-    static bool fog;
-    static Color fogColor;
+    bool fog = true;
+    Color fogColor{0.70f, 0.78f, 0.86f, 1};
 
     // A plain blue-sky material with the properties above.
     static std::shared_ptr<Material> DefaultSkybox();
     // Back to the defaults (no sky material, soft ambient, fog on).
-    static void Reset();
+    void Reset();
 };
 
 }  // namespace engine

@@ -113,11 +113,11 @@ void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const
             p.Set("uSunDir", Vec3{0, 1, 0});
             p.Set("uSunColor", Vec3{0, 0, 0});
         }
-        p.Set("uAmbientSky", Rgb(RenderSettings::ambientLight));
-        p.Set("uAmbientGround", Rgb(RenderSettings::ambientGroundLight));
+        p.Set("uAmbientSky", Rgb(RenderSettings::Of(engine).ambientLight));
+        p.Set("uAmbientGround", Rgb(RenderSettings::Of(engine).ambientGroundLight));
         p.Set("uDetail", quality.windowDetail ? 1 : 0);
         p.Set("uCameraPos", camera.transform().position());
-        p.Set("uFogColor", Rgb(RenderSettings::fogColor));
+        p.Set("uFogColor", Rgb(RenderSettings::Of(engine).fogColor));
         p.Set("uFogRange", Vec2{fogStart, fogEnd});
         if (shadows) {
             p.Set("uShadowTexel", shadow_.texelSize());
@@ -143,7 +143,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
     const float drawDistance = camera.orthographic
                                    ? camera.farClipPlane * 2
                                    : std::min(camera.farClipPlane, quality.drawDistance);
-    const bool fog = RenderSettings::fog && !camera.orthographic;
+    const bool fog = RenderSettings::Of(engine).fog && !camera.orthographic;
     const float fogEnd = fog ? drawDistance : 0.0f;
     const float fogStart = fog ? drawDistance * 0.55f : 0.0f;
 
@@ -173,10 +173,10 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox: {
             // The sky paints every pixel the scene leaves, so colour needs no clear then.
-            Color c = RenderSettings::fogColor;
+            Color c = RenderSettings::Of(engine).fogColor;
             glClearColor(c.r, c.g, c.b, 1);
-            clear = RenderSettings::skybox ? GL_DEPTH_BUFFER_BIT
-                                           : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            clear = RenderSettings::Of(engine).skybox ? GL_DEPTH_BUFFER_BIT
+                                                      : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
             break;
         }
         case CameraClearFlags::SolidColor: {
@@ -327,7 +327,7 @@ void SceneRenderer::DrawTransparent(const Camera& camera, const Mat4& viewProj,
 }
 
 void SceneRenderer::DrawSky(Engine& engine, const Camera& camera) {
-    std::shared_ptr<Material> sky = RenderSettings::skybox;
+    std::shared_ptr<Material> sky = RenderSettings::Of(engine).skybox;
     if (!sky) return;
     GlProgram& p = programs_.sky;
     p.Use();
@@ -341,7 +341,7 @@ void SceneRenderer::DrawSky(Engine& engine, const Camera& camera) {
         return sky->HasProperty(name) ? sky->GetColor(name) : def;
     };
     p.Set("uSkyColor", Rgb(colorOr("_SkyColor", {0.23f, 0.45f, 0.80f, 1})));
-    p.Set("uHorizonColor", Rgb(colorOr("_HorizonColor", RenderSettings::fogColor)));
+    p.Set("uHorizonColor", Rgb(colorOr("_HorizonColor", RenderSettings::Of(engine).fogColor)));
     p.Set("uGroundColor", Rgb(colorOr("_GroundColor", {0.33f, 0.31f, 0.29f, 1})));
     p.Set("uTint", Rgb(sky->color()));
     std::shared_ptr<Texture> pano = sky->mainTexture();
