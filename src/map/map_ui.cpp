@@ -41,7 +41,7 @@ void MapUI::OnPanelAwake() {
 
 void MapUI::OnPanelStart() {
     if (engine::Canvas* c = canvas_.get(); c && !c->worldCamera)
-        c->worldCamera = engine::Camera::main();
+        c->worldCamera = engine::Camera::main(engine());
     StartPanel(*this, viewer_.get());
 }
 

@@ -109,8 +109,8 @@ engine::Vec2 MapViewer::WorldToCanvasPos(engine::Vec3 world_pos) const {
 }
 
 engine::Vec2 MapViewer::ScreenPosToScreenPercent(engine::Vec2 p) const {
-    const float w = static_cast<float>(engine::Screen::width());
-    const float h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width(engine()));
+    const float h = static_cast<float>(engine::Screen::height(engine()));
     return {p.x / w * 2 - 1, p.y / h * 2 - 1};
 }
 
@@ -149,7 +149,7 @@ void MapViewer::UpdateMapPosition() {
         SetMapPosition(player->transform().position());
     } else if (MapCenter* centre = MapCenter::Get()) {
         SetMapPosition(centre->GetWorldPos());
-    } else if (engine::Camera* cam = engine::Camera::main()) {
+    } else if (engine::Camera* cam = engine::Camera::main(engine())) {
         SetMapPosition(cam->transform().position());
     }
 }

@@ -83,7 +83,7 @@ public:
         Zembla::MapUI* map = Zembla::MapUI::Get();
         const bool covered = map && map->IsFullyVisible();
         if (covered && !rested_) {
-            if (engine::Camera* cam = engine::Camera::main()) {
+            if (engine::Camera* cam = engine::Camera::main(engine())) {
                 cam->SetEnabled(false);
                 rested_ = cam;
             }
