@@ -9,6 +9,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/dashboard.h"
+#include "world/catalogue_cars.h"
 #include "world/city_dressing.h"
 #include "world/city_layout.h"
 #include "world/city_life.h"
@@ -90,6 +91,7 @@ std::vector<engine::SceneStep> CitySteps() {
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
+    GiveCatalogueCars(engine);
     engine.scenes().Register(kTitleScene, "Title", [](engine::Engine&) {
         return std::vector<engine::SceneStep>{[](engine::Engine& e) { BuildTitle(e); }};
     });

@@ -23,6 +23,7 @@
 #include "platform/vehicle/vehicle_manager.h"
 #include "virtual_pad.h"
 #include "world/autopilot.h"
+#include "world/catalogue_cars.h"
 #include "world/city_layout.h"
 #include "world/game_scenes.h"
 
@@ -131,6 +132,7 @@ TEST(CityClient, GamepadEventsDriveThePlayersCar) {
     {
         engine::HeadlessHost host(QuietHost());
         engine::Engine& e = host.engine();
+        game::world::GiveCatalogueCars(e);
         auto& ground = e.CreateObject("Ground");
         ground.tag = "Road";
         ground.transform().SetPosition({0, -0.5f, 0});

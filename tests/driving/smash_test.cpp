@@ -33,7 +33,7 @@ struct SmashRig {
     explicit SmashRig(int model) {
         engine::Engine& e = host.engine();
         manager = &e.CreateObject("VexaCanvas").AddComponent<game::DriftManager>();
-        auto& car = e.Instantiate(vehicle::CarTemplate(model), Vec3{0, 5, 0}, engine::Quat{});
+        auto& car = e.Instantiate(vehicle::CarTemplate(e, model), Vec3{0, 5, 0}, engine::Quat{});
         car.GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
         smash = game::FitSpeedCollider(car, model);
         volume = &car.transform().Find("SpeedSmash/SmashVolume")->gameObject();
@@ -196,7 +196,7 @@ TEST(SmashObjects, ACarDrivingThroughAConeLeavesItLyingWhereItFell) {
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
     auto& cone = game::world::BuildProp(e, nullptr, game::world::PropKind::Cone, {0, 0, 10}, 0);
-    auto& car = e.Instantiate(vehicle::CarTemplate(0), Vec3{0, 0.8f, 0}, engine::Quat{});
+    auto& car = e.Instantiate(vehicle::CarTemplate(e, 0), Vec3{0, 0.8f, 0}, engine::Quat{});
     host.Step(5);
     car.GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 12});
     host.RunFor(1.5);

@@ -17,11 +17,6 @@ namespace vehicle {
 
 namespace {
 
-// A catalogue index that exists: a bad one falls back to 0 (FindCarModel logs it).
-int ValidIndex(int index) {
-    return FindCarModel(index) ? index : 0;
-}
-
 // Non-finite values are refused; the caller keeps what it had.
 bool Finite(float v, const char* what) {
     if (std::isfinite(v)) return true;
@@ -36,10 +31,6 @@ float NonNegative(float v, const char* what) {
 }
 
 }  // namespace
-
-Car::Car(int modelIndex) : Car(Validated{ValidIndex(modelIndex)}) {}
-
-Car::Car(Validated v) : Car(CarModels()[static_cast<size_t>(v.index)], v.index) {}
 
 Car::Car(const CarModel& model, int modelIndex) : model_(model), modelIndex_(modelIndex) {
     SetUpWheels();

@@ -44,9 +44,8 @@ inline constexpr float kMinimumTorque = 50, kMaximumTorque = 50000;
 // customization mode.
 class Car : public engine::Component {
 public:
-    // A car of a catalogue model (CarModels()); a bad index falls back to model 0 with an error.
-    explicit Car(int modelIndex);
-    // A car built from any model description (`modelIndex` -1: not from the catalogue).
+    // A car of a model description: `modelIndex` is its place in the engine's list of models
+    // (VehicleManager::models()), -1 for a model from elsewhere.
     explicit Car(const CarModel& model, int modelIndex = -1);
     ~Car() override;
 
@@ -176,10 +175,6 @@ protected:
     void OnBecameDormant() override;
 
 private:
-    struct Validated {
-        int index;
-    };
-    explicit Car(Validated catalogueIndex);
     void SetUpWheels();
     DriverInput EffectiveInput(float forwardSpeed);
     void UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed);

@@ -15,6 +15,7 @@
 #include "platform/vehicle/car_effects.h"
 #include "platform/vehicle/car_models.h"
 #include "platform/vehicle/car_smash_volume.h"
+#include "platform/vehicle/vehicle_manager.h"
 
 namespace vehicle {
 
@@ -131,12 +132,15 @@ void BuildCar(GameObject& root, const CarModel& model, int modelIndex) {
     AddSmashVolume(root, model);
 }
 
-engine::Template CarTemplate(int modelIndex) {
-    const CarModel* found = FindCarModel(modelIndex);
-    const int index = found ? modelIndex : 0;
-    const CarModel& model = found ? *found : CarModels().front();
+engine::Template CarTemplate(engine::Engine& engine, int modelIndex) {
+    const VehicleManager& manager = VehicleManager::Get(engine);
+    const CarModel* found = manager.FindModel(modelIndex);
+    int index = found ? modelIndex : 0;
+    if (!found && manager.ModelCount() == 0) index = -1;
+    // A copy: the template may outlive a later change of the engine's list.
+    const CarModel model = found ? *found : index == 0 ? manager.models().front() : CarModel{};
     return engine::Template{model.objectName,
-                            [&model, index](GameObject& root) { BuildCar(root, model, index); }};
+                            [model, index](GameObject& root) { BuildCar(root, model, index); }};
 }
 
 }  // namespace vehicle

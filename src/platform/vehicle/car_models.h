@@ -22,7 +22,7 @@ struct BodyPiece {
 // handling. The car's local frame has its origin at the centre of mass, +Z forward, +Y up.
 struct CarModel {
     std::string objectName;   // name of the spawned car's scene object; prefixes its saved keys
-    std::string displayName;  // what the dealer calls it
+    std::string displayName;  // what the game shows the player
 
     // Chassis.
     float mass = 1300;  // kg
@@ -76,12 +76,5 @@ struct CarModel {
     engine::Color smokeColor{0.85f, 0.85f, 0.85f, 0.6f};
     float engineSoundPitch = 1.0f;
 };
-
-// The six cars in catalogue order, index 0 to 5: "YaMumsCar", "TheSussBus", "PizzaBoi",
-// "Experiment18A", "Driftbergen", "TheElroy".
-const std::vector<CarModel>& CarModels();
-
-// The model at an index, or null (with an error line) when the index is outside the list.
-const CarModel* FindCarModel(int index);
 
 }  // namespace vehicle

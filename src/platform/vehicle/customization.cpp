@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/vehicle/car.h"
+#include "platform/vehicle/vehicle_manager.h"
 
 namespace vehicle::customization {
 
@@ -59,7 +60,7 @@ void Load(Car& car) {
 void Reset(Car& car, int referenceModel) {
     const CarModel* reference = &car.model();
     if (referenceModel >= 0) {
-        reference = FindCarModel(referenceModel);
+        reference = VehicleManager::Get(car.engine()).FindModel(referenceModel);
         if (!reference) {
             engine::LogWarning("Resetting '" + car.gameObject().name + "' to its own model");
             reference = &car.model();

@@ -72,15 +72,20 @@ void VehicleManager::RemovePlayerRegisteredListener(int id) {
                      listeners_.end());
 }
 
-int VehicleManager::ModelCount() {
-    return static_cast<int>(CarModels().size());
+const CarModel* VehicleManager::FindModel(int index) const {
+    if (index < 0 || index >= ModelCount()) {
+        engine::LogError("No car model at index " + std::to_string(index) + " (there are " +
+                         std::to_string(models_.size()) + ")");
+        return nullptr;
+    }
+    return &models_[static_cast<size_t>(index)];
 }
 
 Car* VehicleManager::Spawn(int index, engine::Vec3 position, engine::Quat rotation,
                            bool registerAsPlayer, bool controllable, bool engineRunning) {
-    const CarModel* model = FindCarModel(index);
+    const CarModel* model = FindModel(index);
     if (!model) return nullptr;
-    engine::GameObject& root = engine_.Instantiate(CarTemplate(index), position, rotation);
+    engine::GameObject& root = engine_.Instantiate(CarTemplate(engine_, index), position, rotation);
     // The template names the object after the model; the per-car keys use that name.
     root.name = model->objectName;
     Car* car = root.GetComponent<Car>();

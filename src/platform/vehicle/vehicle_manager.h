@@ -6,6 +6,7 @@
 #include "platform/engine/engine_module.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/vehicle/car_models.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace engine {
@@ -51,9 +52,16 @@ public:
                                     engine::Component* owner = nullptr);
     void RemovePlayerRegisteredListener(int id);
 
+    // --- Models ---
+    // The ordered list of car models the game drives: a car's model index is its place here.
+    // The game gives it at start-up; an engine without one spawns no cars.
+    void SetModels(std::vector<CarModel> models) { models_ = std::move(models); }
+    const std::vector<CarModel>& models() const { return models_; }
+    int ModelCount() const { return static_cast<int>(models_.size()); }
+    // The model at an index, or null (with an error line) when the index is outside the list.
+    const CarModel* FindModel(int index) const;
+
     // --- Spawning ---
-    // Number of car models in the catalogue.
-    static int ModelCount();
     // Spawns catalogue model `index` at a position and rotation. Returns null (with an error line)
     // for an index outside the catalogue.
     Car* Spawn(int index, engine::Vec3 position, engine::Quat rotation, bool registerAsPlayer,
@@ -85,6 +93,7 @@ private:
     engine::Ref<MobileControls> mobileControls_;
     std::vector<Listener> listeners_;
     int nextListener_ = 1;
+    std::vector<CarModel> models_;
 };
 
 // Shorthand for VehicleManager::Get(engine).settings.

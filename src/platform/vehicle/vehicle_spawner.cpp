@@ -11,7 +11,7 @@ namespace vehicle {
 
 void VehicleSpawner::Start() {
     int index = engine().prefs().GetInt("SelectedVexaVehicle", 0);
-    if (index < 0 || index >= VehicleManager::ModelCount()) {
+    if (index < 0 || index >= VehicleManager::Get(engine()).ModelCount()) {
         engine::LogWarning("Stored car index " + std::to_string(index) +
                            " is not in the catalogue; spawning car 0");
         index = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "vehicle_test_util.h"
+#include "world/catalogue_cars.h"
 
 using vehicle::Car;
 namespace custom = vehicle::customization;
@@ -82,7 +83,7 @@ TEST(VehicleCustomization, LoadAppliesWhatIsStoredAndKeepsTheRestAsItIs) {
 
 TEST(VehicleCustomization, ResetPutsBackTheModelsValuesAndSavesThem) {
     Garage g;
-    const vehicle::CarModel& model = vehicle::CarModels()[1];
+    const vehicle::CarModel& model = game::world::CatalogueCarModels()[1];
     custom::SetMaximumSpeed(g.car, 300);
     custom::SetMaximumTorque(g.car, 9000);
     custom::SetFrontSuspensionsDampers(g.car, 1);
@@ -100,8 +101,8 @@ TEST(VehicleCustomization, ResetPutsBackTheModelsValuesAndSavesThem) {
 
     // With a reference model the values of that model are copied instead.
     custom::Reset(g.car, 0);
-    EXPECT_FLOAT_EQ(g.car.maximumSpeed(), vehicle::CarModels()[0].maximumSpeed);
-    EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), vehicle::CarModels()[0].maximumTorque);
+    EXPECT_FLOAT_EQ(g.car.maximumSpeed(), game::world::CatalogueCarModels()[0].maximumSpeed);
+    EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), game::world::CatalogueCarModels()[0].maximumTorque);
 }
 
 TEST(VehicleCustomization, TheSavedTopSpeedHoldsOnTheRoad) {

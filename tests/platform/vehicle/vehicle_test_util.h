@@ -9,6 +9,7 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "test_support.h"
+#include "world/catalogue_cars.h"
 
 namespace vehicletest {
 
@@ -16,7 +17,8 @@ inline engine::EngineOptions Options() {
     return testsupport::InMemoryOptions();
 }
 
-// An engine with physics and a big flat road: a static box whose top is at y = 0.
+// An engine with physics, the game's six cars and a big flat road: a static box whose top is at
+// y = 0.
 struct Track {
     engine::Engine e{Options()};
     engine::GameObject* ground = nullptr;
@@ -24,6 +26,7 @@ struct Track {
     Track() {
         engine::SetLogEcho(false);
         engine::InstallPhysics(e);
+        game::world::GiveCatalogueCars(e);
         ground = &e.CreateObject("Ground");
         ground->tag = "Road";
         ground->transform().SetPosition({0, -0.5f, 0});

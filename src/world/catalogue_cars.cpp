@@ -1,15 +1,17 @@
-#include "platform/vehicle/car_models.h"
+#include "world/catalogue_cars.h"
 
-#include <string>
+#include "platform/vehicle/vehicle_manager.h"
 
-#include "platform/engine/log.h"
-
-namespace vehicle {
+namespace game::world {
 
 namespace {
 
 using engine::Color;
 using engine::Vec3;
+using vehicle::BodyPiece;
+using vehicle::CarModel;
+using vehicle::Drivetrain;
+using vehicle::TyreSetup;
 using Paint = BodyPiece::Paint;
 
 // Springs that sag the suspension by about half its travel under the car's own weight, and
@@ -209,20 +211,14 @@ CarModel TheElroy() {
 
 }  // namespace
 
-const std::vector<CarModel>& CarModels() {
+const std::vector<CarModel>& CatalogueCarModels() {
     static const std::vector<CarModel> models = {YaMumsCar(),     TheSussBus(),  PizzaBoi(),
                                                  Experiment18A(), Driftbergen(), TheElroy()};
     return models;
 }
 
-const CarModel* FindCarModel(int index) {
-    const auto& models = CarModels();
-    if (index < 0 || index >= static_cast<int>(models.size())) {
-        engine::LogError("No car model at index " + std::to_string(index) + " (there are " +
-                         std::to_string(models.size()) + ")");
-        return nullptr;
-    }
-    return &models[static_cast<size_t>(index)];
+void GiveCatalogueCars(engine::Engine& engine) {
+    vehicle::VehicleManager::Get(engine).SetModels(CatalogueCarModels());
 }
 
-}  // namespace vehicle
+}  // namespace game::world
