@@ -18,6 +18,7 @@
 #include "world/event_content.h"
 #include "world/event_menu_wiring.h"
 #include "world/front_end.h"
+#include "world/hud_canvas.h"
 #include "world/layers.h"
 #include "world/map_content.h"
 #include "world/shop_content.h"
@@ -68,7 +69,7 @@ std::vector<engine::SceneStep> CitySteps() {
                 root->transform().SetParent(&(*city)->transform());
     });
     steps.push_back([layout](engine::Engine& e) {
-        auto& dashboard = vehicle::CreateVexaCanvas(e);
+        auto& dashboard = CreateVexaCanvas(e);
         game::BuildDriftHud(e, dashboard.gameObject());
         const auto events = BuildEventContent(e, *layout);
         auto& chase = vehicle::CreateCarCamera(e);

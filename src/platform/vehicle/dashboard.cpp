@@ -69,14 +69,7 @@ std::string Whole(float v) {
 }  // namespace
 
 Dashboard* Dashboard::Find(engine::Engine& engine) {
-    engine::GameObject* canvas = engine.Find("VexaCanvas");
-    return canvas ? canvas->GetComponent<Dashboard>() : nullptr;
-}
-
-Dashboard& CreateVexaCanvas(engine::Engine& engine) {
-    engine::GameObject& o = engine.CreateObject("VexaCanvas");
-    o.AddComponent<engine::Canvas>();
-    return o.AddComponent<Dashboard>();
+    return engine.FindObjectOfType<Dashboard>();
 }
 
 void Dashboard::Awake() {

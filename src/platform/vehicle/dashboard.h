@@ -19,7 +19,7 @@ class MobileControls;
 // only, 3 nothing.
 enum class DashboardMode { Full = 0, Customization = 1, TopButtonsOnly = 2, Off = 3 };
 
-// The driving display on the canvas object "VexaCanvas": speed (in the settings' units), rpm
+// The driving display on the game's HUD canvas: speed (in the settings' units), rpm
 // and gear of the active player car, the customization panel, the top buttons (reset the car,
 // change the camera view) and the on-screen driving controls. It builds its widgets as
 // children of its object when it wakes.
@@ -47,7 +47,7 @@ public:
     // Puts the active player car back on its wheels where it stands, repaired and at rest.
     void ResetActiveCar();
 
-    // The dashboard of the object named "VexaCanvas", or null.
+    // The engine's first active dashboard, or null.
     static Dashboard* Find(engine::Engine& engine);
 
 private:
@@ -58,8 +58,5 @@ private:
 
     DashboardMode mode_ = DashboardMode::Full;
 };
-
-// Creates the "VexaCanvas" object with a canvas and a dashboard, for scenes and tests.
-Dashboard& CreateVexaCanvas(engine::Engine& engine);
 
 }  // namespace vehicle

@@ -13,6 +13,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "vehicle_test_util.h"
+#include "world/hud_canvas.h"
 
 using vehicle::Car;
 using vehicle::Dashboard;
@@ -22,7 +23,7 @@ using vehicle::MobileControls;
 namespace {
 
 struct Cockpit : vehicletest::Track {
-    Dashboard& dash = vehicle::CreateVexaCanvas(e);
+    Dashboard& dash = game::world::CreateVexaCanvas(e);
     Cockpit() { e.input().SetScreenSize({1920, 1080}); }
     MobileControls& touch() { return *dash.mobileControls; }
     static engine::Vec2 Centre(const engine::Button& b) {
