@@ -49,7 +49,7 @@ void DealerCarSelection::Start() {
     engine::Preferences& prefs = engine().prefs();
     prefs.SetInt(keys::kOwnsStartingCar, 1);
     selectedIndex = prefs.GetInt(keys::kSelectedVehicle, 0);
-    const int models = vehicle::VehicleManager::ModelCount();
+    const int models = vehicle::VehicleManager::Get(engine()).ModelCount();
     if (selectedIndex < 0 || selectedIndex >= models) {
         engine::LogWarning("SelectedVexaVehicle holds " + std::to_string(selectedIndex) +
                            ", which is no car; showing the starting car instead");
@@ -65,7 +65,7 @@ void DealerCarSelection::CreateVehicles() {
     vehicle::VehicleManager& vm = vehicle::VehicleManager::Get(engine());
     const engine::Vec3 at = SpotPosition(spawnPosition);
     const engine::Quat facing = SpotRotation(spawnPosition);
-    for (int i = 0; i < vehicle::VehicleManager::ModelCount(); ++i) {
+    for (int i = 0; i < vm.ModelCount(); ++i) {
         vehicle::Car* car = vm.Spawn(i, at, facing, false, false, false);
         if (!car) continue;
         engine::GameObject& o = car->gameObject();

@@ -90,7 +90,7 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
 
     auto& denied = canvas.AddComponent<engine::AudioSource>();
     denied.playOnAwake = false;
-    denied.clip = engine::SoundBank::Default().Get(engine::sound_names::kDenied);
+    denied.clip = engine::SoundBank::Of(e).Get(engine::sound_names::kDenied);
     dealer.denied = denied;
     return panel;
 }
