@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
+
 namespace engine {
 
 namespace {
@@ -90,6 +93,17 @@ std::vector<UiVertex> Image::BuildMesh(const Rect& r) const {
             break;
     }
     return out;
+}
+
+GameObject& CreateUIPanel(Engine& engine, std::string name, GameObject* parent, Vec2 anchor,
+                          Vec2 position, Vec2 size, Color color) {
+    GameObject& o = CreateUIObject(engine, std::move(name), parent, anchor, position, size);
+    if (color.a > 0) {
+        auto& image = o.AddComponent<Image>();
+        image.color = color;
+        image.raycastTarget = false;
+    }
+    return o;
 }
 
 }  // namespace engine

@@ -61,4 +61,9 @@ public:
     Rect uvRect{0, 0, 1, 1};
 };
 
+// A placed UI object (see CreateUIObject) that shows a plain coloured rectangle which takes no
+// pointer hits; with a fully transparent colour it is only a layout box.
+GameObject& CreateUIPanel(Engine& engine, std::string name, GameObject* parent, Vec2 anchor,
+                          Vec2 position, Vec2 size, Color color);
+
 }  // namespace engine

@@ -234,4 +234,14 @@ GameObject& CreateUIObject(Engine& engine, std::string name, GameObject* parent)
     return object;
 }
 
+GameObject& CreateUIObject(Engine& engine, std::string name, GameObject* parent, Vec2 anchor,
+                           Vec2 position, Vec2 size) {
+    GameObject& object = CreateUIObject(engine, std::move(name), parent);
+    auto* rt = object.GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(position);
+    return object;
+}
+
 }  // namespace engine

@@ -102,5 +102,8 @@ struct UiFrame {
 
 // Creates a scene object with a RectTransform, ready to take widgets.
 GameObject& CreateUIObject(Engine& engine, std::string name, GameObject* parent);
+// The same, placed: anchored, pivoted at `anchor` of its parent, `size` big at `position`.
+GameObject& CreateUIObject(Engine& engine, std::string name, GameObject* parent, Vec2 anchor,
+                           Vec2 position, Vec2 size);
 
 }  // namespace engine

@@ -25,17 +25,7 @@ using engine::Vec2;
 
 engine::GameObject& Panel(engine::Engine& e, engine::GameObject& parent, const char* name,
                           Vec2 anchor, Vec2 position, Vec2 size, engine::Color color) {
-    engine::GameObject& o = engine::CreateUIObject(e, name, &parent);
-    auto* rt = o.GetComponent<engine::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(position);
-    if (color.a > 0) {
-        auto& image = o.AddComponent<engine::Image>();
-        image.color = color;
-        image.raycastTarget = false;
-    }
-    return o;
+    return engine::CreateUIPanel(e, name, &parent, anchor, position, size, color);
 }
 
 engine::Text& Label(engine::Engine& e, engine::GameObject& parent, const char* name, Vec2 anchor,
