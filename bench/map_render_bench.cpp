@@ -133,7 +133,7 @@ void RunRepaint(benchmark::State& state, bool full) {
     for (auto _ : state) {
         car->transform().SetPosition(car->transform().position() + engine::Vec3{dx += 0.01f, 0, 0});
         map->InitAndRender();
-        engine::Graphics::ReadPixels(map->GetTexture().get(), {0, 0, 1, 1}, probe);
+        engine::Graphics::ReadPixels(e, map->GetTexture().get(), {0, 0, 1, 1}, probe);
     }
     state.counters["target_w"] = map->GetTextureSize().x;
     state.counters["target_h"] = map->GetTextureSize().y;

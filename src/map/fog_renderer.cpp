@@ -14,16 +14,15 @@
 namespace Zembla {
 namespace {
 
-void QuadVertices(float x0, float y0, float x1, float y1) {
-    using engine::GL;
-    GL::TexCoord2(0, 0);
-    GL::Vertex3(x0, y0, 0);
-    GL::TexCoord2(0, 1);
-    GL::Vertex3(x0, y1, 0);
-    GL::TexCoord2(1, 1);
-    GL::Vertex3(x1, y1, 0);
-    GL::TexCoord2(1, 0);
-    GL::Vertex3(x1, y0, 0);
+void QuadVertices(engine::GL& gl, float x0, float y0, float x1, float y1) {
+    gl.TexCoord2(0, 0);
+    gl.Vertex3(x0, y0, 0);
+    gl.TexCoord2(0, 1);
+    gl.Vertex3(x0, y1, 0);
+    gl.TexCoord2(1, 1);
+    gl.Vertex3(x1, y1, 0);
+    gl.TexCoord2(1, 0);
+    gl.Vertex3(x1, y0, 0);
 }
 
 }  // namespace
@@ -103,30 +102,30 @@ void FogRenderer::RenderFog() {
         o = c * (f * 0.25f);
     }
 
-    using engine::GL;
-    engine::RenderTexture* previous = engine::RenderTexture::active();
-    engine::RenderTexture::SetActive(render_texture_.get());
-    GL::PushMatrix();
-    GL::LoadOrtho();
-    GL::Clear(true, true, fog_color);
-    GL::Color(fog_color);
-    bg_mat_->SetPass(0);
-    GL::Begin(GL::QUADS);
-    QuadVertices(0, 0, 1, 1);
-    GL::End();
+    engine::GL& gl = engine::GL::Of(engine());
+    engine::RenderTexture* previous = gl.activeTarget();
+    gl.SetActiveTarget(render_texture_.get());
+    gl.PushMatrix();
+    gl.LoadOrtho();
+    gl.Clear(true, true, fog_color);
+    gl.Color(fog_color);
+    bg_mat_->SetPass(engine(), 0);
+    gl.Begin(engine::GL::QUADS);
+    QuadVertices(gl, 0, 0, 1, 1);
+    gl.End();
 
     // Every hole of this paint in one batch.
-    fog_mat_->SetPass(0);
-    GL::Begin(GL::QUADS);
+    fog_mat_->SetPass(engine(), 0);
+    gl.Begin(engine::GL::QUADS);
     for (const auto& [point, radius] : data->fog_reveal) {
         const engine::Rect q =
             FogQuad(MapTool::GetFogMapPos(point), radius, k, o, d, aspect_ratio_);
-        QuadVertices(q.xMin(), q.yMin(), q.xMax(), q.yMax());
+        QuadVertices(gl, q.xMin(), q.yMin(), q.xMax(), q.yMax());
     }
-    GL::End();
+    gl.End();
 
-    GL::PopMatrix();
-    engine::RenderTexture::SetActive(previous);
+    gl.PopMatrix();
+    gl.SetActiveTarget(previous);
     rendered_ = true;
     last_ = key;
     has_last_ = true;

@@ -118,7 +118,7 @@ std::shared_ptr<engine::Texture> MapCapture::CaptureMapFile() {
     cam->targetTexture = target;
     cam->Render();
     ++g_captures;
-    auto image = engine::Graphics::ReadPixels(*target);
+    auto image = engine::Graphics::ReadPixels(engine(), *target);
     cam->targetTexture.reset();
     cam->gameObject().SetActive(false);
     target->Release();

@@ -149,21 +149,21 @@ void MapRenderer::RenderMap() {
         return;
     }
 
-    using engine::GL;
-    engine::RenderTexture* previous = engine::RenderTexture::active();
-    engine::RenderTexture::SetActive(render_texture_.get());
-    GL::PushMatrix();
-    GL::LoadPixelMatrix(0, W, H, 0);
-    GL::Clear(true, true, fog_ ? fog_->fog_color : engine::Color{0, 0, 0, 1});
-    if (s->map) engine::Graphics::DrawTexture(map_rect, s->map.get(), material.get());
+    engine::GL& gl = engine::GL::Of(engine());
+    engine::RenderTexture* previous = gl.activeTarget();
+    gl.SetActiveTarget(render_texture_.get());
+    gl.PushMatrix();
+    gl.LoadPixelMatrix(0, W, H, 0);
+    gl.Clear(true, true, fog_ ? fog_->fog_color : engine::Color{0, 0, 0, 1});
+    if (s->map) engine::Graphics::DrawTexture(engine(), map_rect, s->map.get(), material.get());
     DrawIcons(false, texture_size_, view);
     if (fog_on) {
         const engine::Rect fog_rect = fog_->multi_resolution ? engine::Rect{0, 0, W, H} : map_rect;
-        engine::Graphics::DrawTexture(fog_rect, fog_->GetTexture().get());
+        engine::Graphics::DrawTexture(engine(), fog_rect, fog_->GetTexture().get());
     }
     DrawIcons(true, texture_size_, view);
-    GL::PopMatrix();
-    engine::RenderTexture::SetActive(previous);
+    gl.PopMatrix();
+    gl.SetActiveTarget(previous);
     if (image_) image_->SetEnabled(true);
     rendered_ = true;
     last_key_ = std::move(key);
@@ -185,6 +185,7 @@ void MapRenderer::DrawIcons(bool over_fog, TextureSize size, ViewState view) {
         offset = {c.x * W * f / 4, -c.y * H * f / 4};
     }
     const float z = ZoomShrink(s->data->zoom_max, view.zoom);
+    engine::GL& gl = engine::GL::Of(engine());
     for (const auto& r : active_icons_) {
         MapIcon* icon = r.get();
         if (!icon || icon->IsDestroyed() || !icon->icon || icon->IsImportant() != over_fog)
@@ -196,18 +197,17 @@ void MapRenderer::DrawIcons(bool over_fog, TextureSize size, ViewState view) {
         const engine::Vec2 pos = centre - offset;
         const engine::Rect rect{pos.x - edge / 2, pos.y - edge / 2, edge, edge};
         if (!icon->autorotate) {
-            engine::Graphics::DrawTexture(rect, icon->icon.get());
+            engine::Graphics::DrawTexture(engine(), rect, icon->icon.get());
             continue;
         }
-        using engine::GL;
-        GL::PushMatrix();
+        gl.PushMatrix();
         const engine::Vec3 pivot{pos.x, pos.y, 0};
-        GL::MultMatrix(engine::Mat4::TRS(pivot,
-                                         engine::Quat::AngleAxis(icon->GetRotation(), {0, 0, 1}),
-                                         {1, 1, 1}) *
-                       engine::Mat4::TRS(-pivot, engine::Quat::Identity(), {1, 1, 1}));
-        engine::Graphics::DrawTexture(rect, icon->icon.get());
-        GL::PopMatrix();
+        gl.MultMatrix(engine::Mat4::TRS(pivot,
+                                        engine::Quat::AngleAxis(icon->GetRotation(), {0, 0, 1}),
+                                        {1, 1, 1}) *
+                      engine::Mat4::TRS(-pivot, engine::Quat::Identity(), {1, 1, 1}));
+        engine::Graphics::DrawTexture(engine(), rect, icon->icon.get());
+        gl.PopMatrix();
     }
 }
 

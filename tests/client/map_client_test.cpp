@@ -175,7 +175,7 @@ TEST(MapClient, FogAndIconLayersInTheMapTexture) {
         host.Step(2);
         auto* map = e.FindObjectOfType<Zembla::MapRenderer>();
         ASSERT_TRUE(map && map->IsRendered());
-        auto pixels = engine::Graphics::ReadPixels(*map->GetTexture());
+        auto pixels = engine::Graphics::ReadPixels(e, *map->GetTexture());
         ASSERT_EQ(pixels->width(), 200);
         // Texture rows run from the bottom: (100, 100) is the zone's centre, y grows north.
         auto near = [](engine::Color a, engine::Color b) {

@@ -9,17 +9,17 @@ namespace {
 using engine::Color;
 using engine::GL;
 
-void Quad(float x0, float y0, float x1, float y1) {
-    GL::Begin(GL::QUADS);
-    GL::TexCoord2(0, 0);
-    GL::Vertex3(x0, y0, 0);
-    GL::TexCoord2(0, 1);
-    GL::Vertex3(x0, y1, 0);
-    GL::TexCoord2(1, 1);
-    GL::Vertex3(x1, y1, 0);
-    GL::TexCoord2(1, 0);
-    GL::Vertex3(x1, y0, 0);
-    GL::End();
+void Quad(GL& gl, float x0, float y0, float x1, float y1) {
+    gl.Begin(GL::QUADS);
+    gl.TexCoord2(0, 0);
+    gl.Vertex3(x0, y0, 0);
+    gl.TexCoord2(0, 1);
+    gl.Vertex3(x0, y1, 0);
+    gl.TexCoord2(1, 1);
+    gl.Vertex3(x1, y1, 0);
+    gl.TexCoord2(1, 0);
+    gl.Vertex3(x1, y0, 0);
+    gl.End();
 }
 
 bool Near(Color a, Color b, float tol = 0.02f) {
@@ -28,18 +28,19 @@ bool Near(Color a, Color b, float tol = 0.02f) {
 }
 
 TEST_F(OffscreenRender, OrthoQuadIntoARenderTextureReadsBackItsColour) {
+    GL& gl = GL::Of(*engine_);
     engine::RenderTexture target(64, 32, 0);
     engine::Material paint(engine::ShaderKind::Unlit);
     paint.SetColor({0.2f, 0.8f, 0.4f, 1});
-    engine::RenderTexture::SetActive(&target);
-    GL::PushMatrix();
-    GL::LoadOrtho();
-    GL::Clear(true, true, {0, 0, 0, 1});
-    paint.SetPass(0);
-    Quad(0, 0, 1, 1);
-    GL::PopMatrix();
-    engine::RenderTexture::SetActive(nullptr);
-    auto back = engine::Graphics::ReadPixels(target);
+    gl.SetActiveTarget(&target);
+    gl.PushMatrix();
+    gl.LoadOrtho();
+    gl.Clear(true, true, {0, 0, 0, 1});
+    paint.SetPass(*engine_, 0);
+    Quad(gl, 0, 0, 1, 1);
+    gl.PopMatrix();
+    gl.SetActiveTarget(nullptr);
+    auto back = engine::Graphics::ReadPixels(*engine_, target);
     ASSERT_EQ(back->width(), 64);
     ASSERT_EQ(back->height(), 32);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 31}, std::pair{32, 16}})
@@ -47,48 +48,50 @@ TEST_F(OffscreenRender, OrthoQuadIntoARenderTextureReadsBackItsColour) {
 }
 
 TEST_F(OffscreenRender, SoftHolesCutTheFogAndLeaveTheRest) {
+    GL& gl = GL::Of(*engine_);
     // Fog painted the way the map does it: a background quad in the fog colour, then a hole.
     engine::RenderTexture fog(100, 100, 0);
     engine::Material bg(engine::ShaderKind::Unlit), hole(engine::ShaderKind::SoftHole);
     bg.SetColor({0, 0, 0, 1});
-    engine::RenderTexture::SetActive(&fog);
-    GL::PushMatrix();
-    GL::LoadOrtho();
-    GL::Clear(true, true, {0, 0, 0, 1});
-    bg.SetPass(0);
-    Quad(0, 0, 1, 1);
-    hole.SetPass(0);
-    Quad(0.25f, 0.25f, 0.75f, 0.75f);
-    GL::PopMatrix();
-    engine::RenderTexture::SetActive(nullptr);
-    auto back = engine::Graphics::ReadPixels(fog);
+    gl.SetActiveTarget(&fog);
+    gl.PushMatrix();
+    gl.LoadOrtho();
+    gl.Clear(true, true, {0, 0, 0, 1});
+    bg.SetPass(*engine_, 0);
+    Quad(gl, 0, 0, 1, 1);
+    hole.SetPass(*engine_, 0);
+    Quad(gl, 0.25f, 0.25f, 0.75f, 0.75f);
+    gl.PopMatrix();
+    gl.SetActiveTarget(nullptr);
+    auto back = engine::Graphics::ReadPixels(*engine_, fog);
     EXPECT_LT(back->GetPixel(50, 50).a, 0.05f);  // the middle of the hole is clear
     EXPECT_GT(back->GetPixel(5, 5).a, 0.95f);    // outside it the fog stays
     EXPECT_GT(back->GetPixel(28, 50).a, back->GetPixel(40, 50).a);  // soft toward the edge
 }
 
 TEST_F(OffscreenRender, DrawTextureUnderATopLeftPixelMatrixIsUpright) {
+    GL& gl = GL::Of(*engine_);
     const uint8_t topDown[2 * 2 * 4] = {255, 0, 0,   255, 255, 0, 0,   255,   // top row red
                                         0,   0, 255, 255, 0,   0, 255, 255};  // bottom row blue
     auto picture = std::make_shared<engine::Texture>();
     picture->filterMode = engine::FilterMode::Point;
     ASSERT_TRUE(picture->SetPixelsTopDown(2, 2, topDown));
     engine::RenderTexture target(40, 40, 0);
-    engine::RenderTexture::SetActive(&target);
-    GL::PushMatrix();
-    GL::LoadPixelMatrix(0, 40, 40, 0);
-    GL::Clear(true, true, {0, 0, 0, 0});
+    gl.SetActiveTarget(&target);
+    gl.PushMatrix();
+    gl.LoadPixelMatrix(0, 40, 40, 0);
+    gl.Clear(true, true, {0, 0, 0, 0});
     // Into the left half of the target: x 0..20, y 0..40 from the top.
-    engine::Graphics::DrawTexture({0, 0, 20, 40}, picture);
+    engine::Graphics::DrawTexture(*engine_, {0, 0, 20, 40}, picture);
     // A rotated copy in the right half: 180 degrees about its centre.
     engine::Mat4 turn = engine::Mat4::Translation({30, 20, 0}) *
                         engine::Mat4::TRS({}, engine::Quat::AngleAxis(180, {0, 0, 1}), {1, 1, 1}) *
                         engine::Mat4::Translation({-30, -20, 0});
-    GL::MultMatrix(turn);
-    engine::Graphics::DrawTexture({20, 0, 20, 40}, picture);
-    GL::PopMatrix();
-    engine::RenderTexture::SetActive(nullptr);
-    auto back = engine::Graphics::ReadPixels(target);
+    gl.MultMatrix(turn);
+    engine::Graphics::DrawTexture(*engine_, {20, 0, 20, 40}, picture);
+    gl.PopMatrix();
+    gl.SetActiveTarget(nullptr);
+    auto back = engine::Graphics::ReadPixels(*engine_, target);
     // Read-backs are bottom row first: y 35 is near the top of the picture.
     EXPECT_TRUE(Near(back->GetPixel(10, 35), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(back->GetPixel(10, 5), {0, 0, 1, 1}));
@@ -116,7 +119,7 @@ TEST_F(OffscreenRender, TopDownCameraRendersIntoATextureWithoutDepthBuffer) {
     AddBox({0, 1, 10}, {4, 2, 4}, {0.9f, 0.1f, 0.1f, 1});  // north of the centre
     engine_->Step(1.0f / 60);
     cam.Render();
-    auto back = engine::Graphics::ReadPixels(*target);
+    auto back = engine::Graphics::ReadPixels(*engine_, *target);
     // +Z is the top of the picture; the box stands above the ground, so depth kept it on top.
     EXPECT_TRUE(Reddish(back->GetPixel(64, 64 + 32)));
     Color g = back->GetPixel(64, 20);

@@ -193,11 +193,12 @@ TEST_F(MapRenderTest, AllHolesOfAFogPaintGoOutAsOneBatch) {
     for (int x = 0; x <= 100; x += 2)
         for (int y = 0; y <= 100; y += 2) m.GetMapSceneData()->Reveal({x, y}, 10);
     ASSERT_GT(m.GetMapSceneData()->fog_reveal.size(), 2500u);
-    const uint64_t before = engine::GL::drawCalls();
+    const engine::GL& gl = engine::GL::Of(host().engine());
+    const uint64_t before = gl.drawCalls();
     const uint64_t paints = fog->paintCount();
     fog->RenderFog();
     ASSERT_EQ(fog->paintCount(), paints + 1);
-    EXPECT_EQ(engine::GL::drawCalls() - before, 2u) << "the background and one batch of holes";
+    EXPECT_EQ(gl.drawCalls() - before, 2u) << "the background and one batch of holes";
 }
 
 }  // namespace

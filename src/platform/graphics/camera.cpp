@@ -148,7 +148,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 void Camera::Render() {
-    GraphicsDevice::Current().RenderCamera(*this);
+    GraphicsDevice::Of(engine()).RenderCamera(*this);
 }
 
 }  // namespace engine

@@ -4,21 +4,13 @@
 #include <cmath>
 
 #include "platform/graphics/graphics_registry.h"
+#include "platform/graphics/immediate.h"
 #include "platform/graphics/texture.h"
 
 namespace engine {
 
-namespace {
-NullGraphicsDevice g_nullDevice;
-GraphicsDevice* g_device = &g_nullDevice;
-}  // namespace
-
-GraphicsDevice& GraphicsDevice::Current() {
-    return *g_device;
-}
-
-void GraphicsDevice::SetCurrent(GraphicsDevice* device) {
-    g_device = device ? device : &g_nullDevice;
+GraphicsDevice& GraphicsDevice::Of(Engine& engine) {
+    return GL::Of(engine).device();
 }
 
 void NullGraphicsDevice::ReadPixels(RenderTexture*, Rect area, Texture& out) {

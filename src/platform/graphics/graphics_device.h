@@ -6,6 +6,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/gpu_copies.h"
 
 namespace engine {
 
@@ -37,9 +38,13 @@ struct ImmediateDraw {
 
 // What the neutral graphics layer needs from a backend. The OpenGL renderer implements it; without
 // one the null device below accepts every call and does nothing, so the game runs headless.
+// Each engine draws through its own device (see GL::device()).
 class GraphicsDevice {
 public:
+    GraphicsDevice() : link_(std::make_shared<DeviceLink>(DeviceLink{this})) {}
     virtual ~GraphicsDevice() = default;
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
     virtual bool IsNull() const { return false; }
 
     virtual void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color) = 0;
@@ -54,10 +59,21 @@ public:
     // Size of the screen's drawing area in pixels.
     virtual Vec2 ScreenSize() const = 0;
 
-    // The device in use; the null device when no backend is installed. Never null.
-    static GraphicsDevice& Current();
-    // Installs a backend (or the null device with nullptr). The caller keeps ownership.
-    static void SetCurrent(GraphicsDevice* device);
+    // The engine's device: its renderer's while one lives, otherwise a null device. Never null.
+    static GraphicsDevice& Of(Engine& engine);
+
+    // What textures and meshes keep of this device once it holds their GPU copies (see
+    // Texture::NoteGpuCopy); empty after Disconnect().
+    const std::shared_ptr<DeviceLink>& link() const { return link_; }
+
+protected:
+    // Cuts the device off from every texture and mesh it holds: their later releases do nothing.
+    // A backend calls it first in its destructor, before it tears down what a release would
+    // reach.
+    void Disconnect() { link_.reset(); }
+
+private:
+    std::shared_ptr<DeviceLink> link_;
 };
 
 class NullGraphicsDevice final : public GraphicsDevice {

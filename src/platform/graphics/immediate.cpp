@@ -3,63 +3,51 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/texture.h"
 
 namespace engine {
 
-namespace {
-
-struct ImmediateState {
-    Mat4 projection;
-    Mat4 modelview;
-    std::vector<std::pair<Mat4, Mat4>> stack;
-    const Material* material = nullptr;
-    bool inBegin = false;
-    PrimitiveKind mode = PrimitiveKind::Quads;
-    engine::Color color = engine::Color::White();
-    Vec2 uv;
-    std::vector<ImmediateVertex> vertices;
-    bool warnedPop = false, warnedBegin = false;
-    uint64_t drawCalls = 0;
-    bool gotVertex = false;  // a vertex came since Begin, even if the null device dropped it
-};
-
-ImmediateState& State() {
-    static ImmediateState s;
-    return s;
+GL& GL::Of(Engine& engine) {
+    if (auto* gl = engine.Module<GL>()) return *gl;
+    return engine.AddModule<GL>();
 }
 
-Vec2 TargetSize() {
-    if (RenderTexture* t = RenderTexture::active())
+RenderTexture* GL::activeTarget() const {
+    return targetAlive_.expired() ? nullptr : target_;
+}
+
+void GL::SetActiveTarget(RenderTexture* target) {
+    target_ = target;
+    targetAlive_ = target ? target->aliveToken() : std::weak_ptr<const void>();
+}
+
+Vec2 GL::TargetSize() const {
+    if (RenderTexture* t = activeTarget())
         return {static_cast<float>(t->width()), static_cast<float>(t->height())};
-    return GraphicsDevice::Current().ScreenSize();
+    return device_->ScreenSize();
 }
-
-}  // namespace
 
 void GL::PushMatrix() {
-    auto& s = State();
-    s.stack.emplace_back(s.projection, s.modelview);
+    stack_.emplace_back(projection_, modelview_);
 }
 
 void GL::PopMatrix() {
-    auto& s = State();
-    if (s.stack.empty()) {
-        if (!s.warnedPop) LogWarning("GL::PopMatrix without a matching PushMatrix");
-        s.warnedPop = true;
+    if (stack_.empty()) {
+        if (!warnedPop_) LogWarning("GL::PopMatrix without a matching PushMatrix");
+        warnedPop_ = true;
         return;
     }
-    s.projection = s.stack.back().first;
-    s.modelview = s.stack.back().second;
-    s.stack.pop_back();
+    projection_ = stack_.back().first;
+    modelview_ = stack_.back().second;
+    stack_.pop_back();
 }
 
 void GL::LoadOrtho() {
-    auto& s = State();
-    s.projection = Mat4::Ortho(0, 1, 0, 1, -1, 100);
-    s.modelview = Mat4::Identity();
+    projection_ = Mat4::Ortho(0, 1, 0, 1, -1, 100);
+    modelview_ = Mat4::Identity();
 }
 
 void GL::LoadPixelMatrix() {
@@ -68,108 +56,86 @@ void GL::LoadPixelMatrix() {
 }
 
 void GL::LoadPixelMatrix(float left, float right, float bottom, float top) {
-    auto& s = State();
     if (left == right || bottom == top) {
         LogWarning("GL::LoadPixelMatrix with an empty area is ignored");
         return;
     }
-    s.projection = Mat4::Ortho(left, right, bottom, top, -1, 100);
-    s.modelview = Mat4::Identity();
+    projection_ = Mat4::Ortho(left, right, bottom, top, -1, 100);
+    modelview_ = Mat4::Identity();
 }
 
 void GL::LoadProjectionMatrix(const Mat4& projection) {
-    State().projection = projection;
+    projection_ = projection;
 }
 void GL::LoadIdentity() {
-    State().modelview = Mat4::Identity();
+    modelview_ = Mat4::Identity();
 }
 void GL::MultMatrix(const Mat4& m) {
-    State().modelview = State().modelview * m;
-}
-Mat4 GL::modelview() {
-    return State().modelview;
-}
-Mat4 GL::projection() {
-    return State().projection;
-}
-
-void GL::SetMaterial(const Material* material) {
-    State().material = material;
+    modelview_ = modelview_ * m;
 }
 
 void GL::Begin(PrimitiveKind mode) {
-    auto& s = State();
-    if (s.inBegin && !s.warnedBegin) {
+    if (inBegin_ && !warnedBegin_) {
         LogWarning("GL::Begin inside Begin/End; the earlier vertices are dropped");
-        s.warnedBegin = true;
+        warnedBegin_ = true;
     }
-    s.inBegin = true;
-    s.gotVertex = false;
-    s.mode = mode;
-    s.vertices.clear();
-}
-
-void GL::Color(engine::Color c) {
-    State().color = c;
-}
-void GL::TexCoord2(float u, float v) {
-    State().uv = {u, v};
+    inBegin_ = true;
+    gotVertex_ = false;
+    mode_ = mode;
+    vertices_.clear();
 }
 
 void GL::Vertex3(float x, float y, float z) {
-    auto& s = State();
-    if (!s.inBegin) return;
-    s.gotVertex = true;
-    if (GraphicsDevice::Current().IsNull()) return;
-    s.vertices.push_back({{x, y, z}, s.uv, s.color});
+    if (!inBegin_) return;
+    gotVertex_ = true;
+    if (device_->IsNull()) return;
+    vertices_.push_back({{x, y, z}, uv_, color_});
 }
 
 void GL::End() {
-    auto& s = State();
-    if (!s.inBegin) return;
-    s.inBegin = false;
-    if (s.gotVertex) ++s.drawCalls;
-    s.gotVertex = false;
-    if (s.vertices.empty()) return;
+    if (!inBegin_) return;
+    inBegin_ = false;
+    if (gotVertex_) ++drawCalls_;
+    gotVertex_ = false;
+    if (vertices_.empty()) return;
     ImmediateDraw draw;
-    draw.target = RenderTexture::active();
-    draw.matrix = s.projection * s.modelview;
-    draw.material = s.material;
-    draw.primitive = s.mode;
-    draw.vertices = s.vertices.data();
-    draw.vertexCount = s.vertices.size();
-    GraphicsDevice::Current().Draw(draw);
-    s.vertices.clear();
+    draw.target = activeTarget();
+    draw.matrix = projection_ * modelview_;
+    draw.material = material_;
+    draw.primitive = mode_;
+    draw.vertices = vertices_.data();
+    draw.vertexCount = vertices_.size();
+    device_->Draw(draw);
+    vertices_.clear();
 }
 
 void GL::Clear(bool clearDepth, bool clearColor, engine::Color backgroundColor) {
-    GraphicsDevice::Current().Clear(RenderTexture::active(), clearDepth, clearColor,
-                                    backgroundColor);
-}
-
-uint64_t GL::drawCalls() {
-    return State().drawCalls;
+    device_->Clear(activeTarget(), clearDepth, clearColor, backgroundColor);
 }
 
 void GL::ResetState() {
-    auto& s = State();
-    s.projection = Mat4::Identity();
-    s.modelview = Mat4::Identity();
-    s.stack.clear();
-    s.material = nullptr;
-    s.inBegin = false;
-    s.color = engine::Color::White();
-    s.vertices.clear();
+    projection_ = Mat4::Identity();
+    modelview_ = Mat4::Identity();
+    stack_.clear();
+    material_ = nullptr;
+    inBegin_ = false;
+    color_ = engine::Color::White();
+    vertices_.clear();
 }
 
-void Graphics::SetRenderTarget(RenderTexture* target) {
-    RenderTexture::SetActive(target);
+void GL::OnSceneUnloading() {
+    ResetState();
+    SetActiveTarget(nullptr);
 }
 
-void Graphics::DrawTexture(Rect rect, const Texture* texture, const Material* material) {
-    GraphicsDevice& device = GraphicsDevice::Current();
-    if (device.IsNull()) return;
-    auto& s = State();
+void Graphics::SetRenderTarget(Engine& engine, RenderTexture* target) {
+    GL::Of(engine).SetActiveTarget(target);
+}
+
+void Graphics::DrawTexture(Engine& engine, Rect rect, const Texture* texture,
+                           const Material* material) {
+    GL& gl = GL::Of(engine);
+    if (gl.device().IsNull()) return;
     const engine::Color tint = engine::Color::White();
     const float x0 = rect.x, x1 = rect.x + rect.width;
     const float yTop = rect.y, yBottom = rect.y + rect.height;
@@ -179,35 +145,36 @@ void Graphics::DrawTexture(Rect rect, const Texture* texture, const Material* ma
                                {{x1, yTop, 0}, {1, 1}, tint},
                                {{x1, yBottom, 0}, {1, 0}, tint}};
     ImmediateDraw draw;
-    draw.target = RenderTexture::active();
-    draw.matrix = s.projection * s.modelview;
+    draw.target = gl.activeTarget();
+    draw.matrix = gl.projection() * gl.modelview();
     draw.material = material;
     draw.texture = texture;
     draw.primitive = PrimitiveKind::Quads;
     draw.vertices = quad;
     draw.vertexCount = 4;
-    device.Draw(draw);
+    gl.device().Draw(draw);
 }
 
-void Graphics::ReadPixels(RenderTexture* source, Rect area, Texture& out) {
+void Graphics::ReadPixels(Engine& engine, RenderTexture* source, Rect area, Texture& out) {
     if (area.width < 1 || area.height < 1) {
         LogError("Graphics::ReadPixels: empty area");
         area.width = std::max(area.width, 1.0f);
         area.height = std::max(area.height, 1.0f);
     }
-    GraphicsDevice::Current().ReadPixels(source, area, out);
+    GL::Of(engine).device().ReadPixels(source, area, out);
 }
 
-std::shared_ptr<Texture> Graphics::ReadPixels(RenderTexture& source) {
+std::shared_ptr<Texture> Graphics::ReadPixels(Engine& engine, RenderTexture& source) {
     auto out = std::make_shared<Texture>(source.width(), source.height());
-    ReadPixels(&source,
+    ReadPixels(engine, &source,
                Rect(0, 0, static_cast<float>(source.width()), static_cast<float>(source.height())),
                *out);
     return out;
 }
 
-void Graphics::Blit(const Texture* source, RenderTexture* target, const Material* material) {
-    GraphicsDevice& device = GraphicsDevice::Current();
+void Graphics::Blit(Engine& engine, const Texture* source, RenderTexture* target,
+                    const Material* material) {
+    GraphicsDevice& device = GL::Of(engine).device();
     if (device.IsNull()) return;
     const engine::Color white = engine::Color::White();
     ImmediateVertex quad[4] = {{{0, 0, 0}, {0, 0}, white},

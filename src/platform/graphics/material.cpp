@@ -107,8 +107,8 @@ bool Material::transparent() const {
     return renderQueue() >= kQueueTransparent;
 }
 
-bool Material::SetPass(int /*pass*/) const {
-    GL::SetMaterial(this);
+bool Material::SetPass(Engine& engine, int /*pass*/) const {
+    GL::Of(engine).SetMaterial(this);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Engine;
 class Texture;
 
 // How a material is shaded. The backend has one program per kind.
@@ -71,9 +72,9 @@ public:
     // Drawn alpha blended, back to front, after the opaque geometry.
     bool transparent() const;
 
-    // Makes this the material of the following immediate-mode drawing (see
+    // Makes this the material of the engine's following immediate-mode drawing (see
     // platform/graphics/immediate.h).
-    bool SetPass(int pass = 0) const;
+    bool SetPass(Engine& engine, int pass = 0) const;
 
     // Unique per material object (copies get their own); the backend groups draws by it.
     uint64_t id() const { return id_; }

@@ -15,7 +15,11 @@ std::atomic<uint64_t> g_nextMeshId{1};
 
 Mesh::Mesh() : id_(g_nextMeshId++) {}
 Mesh::~Mesh() {
-    GraphicsDevice::Current().ReleaseMesh(id_);
+    gpuCopies_.ReleaseMesh(id_);
+}
+
+void Mesh::NoteGpuCopy(GraphicsDevice& device) const {
+    gpuCopies_.Add(device.link());
 }
 
 Mesh::Mesh(const Mesh& o)

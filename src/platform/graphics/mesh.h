@@ -7,8 +7,11 @@
 
 #include "platform/engine/math.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/gpu_copies.h"
 
 namespace engine {
+
+class GraphicsDevice;
 
 // Triangle geometry: positions with optional normals, texture coordinates and colours (one each
 // per position when present), and indices, three per triangle. Front faces wind clockwise seen
@@ -41,6 +44,8 @@ public:
 
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
+    // A device now holds a GPU copy of this mesh; it is released there when the mesh goes.
+    void NoteGpuCopy(GraphicsDevice& device) const;
 
     // Builders; every one is centred on the origin unless said otherwise.
     static std::shared_ptr<Mesh> Box(Vec3 size = Vec3::One());
@@ -60,6 +65,7 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
+    mutable GpuCopies gpuCopies_;
 };
 
 }  // namespace engine

@@ -7,12 +7,12 @@
 
 #include "platform/engine/log.h"
 #include "platform/graphics/graphics_device.h"
+#include "platform/graphics/immediate.h"
 
 namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
-RenderTexture* g_activeTarget = nullptr;
 constexpr int kMaxTextureSize = 16384;
 
 uint8_t ToByte(float v) {
@@ -29,7 +29,11 @@ Texture::Texture(int width, int height) : id_(g_nextTextureId++) {
 }
 
 Texture::~Texture() {
-    GraphicsDevice::Current().ReleaseTexture(id_);
+    gpuCopies_.ReleaseTexture(id_);
+}
+
+void Texture::NoteGpuCopy(GraphicsDevice& device) const {
+    gpuCopies_.Add(device.link());
 }
 
 Texture::Texture(const Texture& o)
@@ -130,19 +134,17 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
     mutablePixels().shrink_to_fit();
 }
 
-RenderTexture::~RenderTexture() {
-    if (g_activeTarget == this) g_activeTarget = nullptr;
-}
+RenderTexture::~RenderTexture() = default;
 
 void RenderTexture::Release() {
-    GraphicsDevice::Current().ReleaseTexture(id());
+    gpuCopies_.ReleaseTexture(id());
 }
 
-RenderTexture* RenderTexture::active() {
-    return g_activeTarget;
+RenderTexture* RenderTexture::active(Engine& engine) {
+    return GL::Of(engine).activeTarget();
 }
-void RenderTexture::SetActive(RenderTexture* target) {
-    g_activeTarget = target;
+void RenderTexture::SetActive(Engine& engine, RenderTexture* target) {
+    GL::Of(engine).SetActiveTarget(target);
 }
 
 }  // namespace engine

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/graphics/gpu_copies.h"
 
 namespace engine {
+
+class Engine;
+class GraphicsDevice;
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Repeat, Clamp };
@@ -56,10 +60,14 @@ public:
     // Identity for the backend's caches; unique for the life of the process.
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
+    // A device now holds a GPU copy of this picture. When the picture goes, the copy is released
+    // through that device (and only it), or not at all if the device went first.
+    void NoteGpuCopy(GraphicsDevice& device) const;
 
 protected:
     static int ClampSize(int v, const char* what);
     int width_ = 1, height_ = 1;
+    mutable GpuCopies gpuCopies_;
 
 private:
     std::vector<uint8_t> pixels_;
@@ -80,15 +88,22 @@ public:
     bool isRenderTexture() const override { return true; }
     bool hasDepth() const { return depthBits_ > 0; }
     int depthBits() const { return depthBits_; }
-    // Frees the GPU side now; it comes back (cleared) on the next use.
+    // Frees the GPU side now, on every device that holds it; it comes back (cleared) on the
+    // next use.
     void Release();
 
-    // The target immediate-mode drawing and clears go to; null is the screen.
-    static RenderTexture* active();
-    static void SetActive(RenderTexture* target);
+    // The target an engine's immediate-mode drawing and clears go to; null is the screen.
+    // Shorthands for GL::Of(engine).activeTarget() and SetActiveTarget().
+    static RenderTexture* active(Engine& engine);
+    static void SetActive(Engine& engine, RenderTexture* target);
+
+    // Lives as long as this render texture, so a drawing context that holds it as its target
+    // can tell when it has gone.
+    std::weak_ptr<const void> aliveToken() const { return alive_; }
 
 private:
     int depthBits_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

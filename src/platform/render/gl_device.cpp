@@ -41,11 +41,14 @@ void SetBlendFor(ShaderKind kind) {
 }  // namespace
 
 GlDevice::GlDevice() : scene_(cache_, programs_, stream_) {
+    cache_.SetOwner(this);
     ok_ = programs_.Build();
     glFrontFace(GL_CW);
 }
 
 GlDevice::~GlDevice() {
+    // Textures and meshes that outlive the device must not reach into it.
+    Disconnect();
     if (fullViewVao_) glDeleteVertexArrays(1, &fullViewVao_);
     final_.Free();
     scene3d_.Free();
@@ -78,7 +81,18 @@ GLuint GlDevice::FramebufferOf(RenderTexture* target, int& width, int& height) {
     return final_.framebuffer;
 }
 
+void GlDevice::ReleaseTexture(uint64_t id) {
+    MakeCurrent();
+    cache_.ReleaseTexture(id);
+}
+
+void GlDevice::ReleaseMesh(uint64_t id) {
+    MakeCurrent();
+    cache_.ReleaseMesh(id);
+}
+
 void GlDevice::Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color) {
+    MakeCurrent();
     int w, h;
     GLuint fbo = FramebufferOf(target, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -94,6 +108,7 @@ void GlDevice::Clear(RenderTexture* target, bool clearDepth, bool clearColor, Co
 
 void GlDevice::Draw(const ImmediateDraw& d) {
     if (!ok_ || !d.vertices || d.vertexCount == 0) return;
+    MakeCurrent();
     int w, h;
     GLuint fbo = FramebufferOf(d.target, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -148,6 +163,7 @@ void GlDevice::Draw(const ImmediateDraw& d) {
 }
 
 void GlDevice::ReadPixels(RenderTexture* source, Rect area, Texture& out) {
+    MakeCurrent();
     int w, h;
     GLuint fbo = FramebufferOf(source, w, h);
     int x0 = std::clamp(static_cast<int>(std::lround(area.x)), 0, w - 1);
@@ -164,6 +180,7 @@ void GlDevice::ReadPixels(RenderTexture* source, Rect area, Texture& out) {
 
 void GlDevice::RenderCamera(Camera& camera) {
     if (!ok_) return;
+    MakeCurrent();
     scene_.Prepare(camera.engine());
     RenderPreparedCamera(camera);
 }

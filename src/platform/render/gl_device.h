@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,8 @@ public:
     void RenderCamera(Camera& camera) override;
     // The same without following the scene first (the frame loop has just done that).
     void RenderPreparedCamera(Camera& camera);
-    void ReleaseTexture(uint64_t id) override { cache_.ReleaseTexture(id); }
-    void ReleaseMesh(uint64_t id) override { cache_.ReleaseMesh(id); }
+    void ReleaseTexture(uint64_t id) override;
+    void ReleaseMesh(uint64_t id) override;
     Vec2 ScreenSize() const override;
 
     // --- Frames ---
@@ -65,8 +66,17 @@ public:
     SceneRenderer& scene() { return scene_; }
     // The context is already gone: drop every GL name without deleting.
     void Abandon();
+    // Makes the device's GL context current. Calls from outside the frame loop (a map repaint, a
+    // texture released from its destructor) run it first, so with two windows in a process each
+    // device works in its own context.
+    void SetMakeCurrent(std::function<void()> makeCurrent) {
+        makeCurrent_ = std::move(makeCurrent);
+    }
 
 private:
+    void MakeCurrent() const {
+        if (makeCurrent_) makeCurrent_();
+    }
     GLuint FramebufferOf(RenderTexture* target, int& width, int& height);
 
     bool ok_ = false;
@@ -82,6 +92,7 @@ private:
     bool antialias_ = false;
     GLuint fullViewVao_ = 0;
     std::vector<MeshVertex> scratch_;
+    std::function<void()> makeCurrent_;
 };
 
 }  // namespace engine::render

@@ -168,7 +168,10 @@ GLuint GpuCache::TextureFor(const Texture* t) {
     }
     TextureEntry& e = textures_[t->id()];
     if (e.texture && e.version == t->version()) return e.texture;
-    if (!e.texture) glGenTextures(1, &e.texture);
+    if (!e.texture) {
+        glGenTextures(1, &e.texture);
+        if (owner_) t->NoteGpuCopy(*owner_);
+    }
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto& px = t->pixels();
@@ -195,6 +198,7 @@ GLuint GpuCache::FramebufferFor(RenderTexture& rt) {
         (e.depth != 0) == wantDepth)
         return e.framebuffer;
     Free(e);
+    if (owner_) rt.NoteGpuCopy(*owner_);
     glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -228,6 +232,7 @@ GLuint GpuCache::FramebufferFor(RenderTexture& rt) {
 const GpuGeometry* GpuCache::GeometryFor(const Mesh& mesh) {
     GpuGeometry& g = meshes_[mesh.id()];
     if (g.vao && g.version == mesh.version()) return &g;
+    if (!g.vao && owner_) mesh.NoteGpuCopy(*owner_);
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     vertices.reserve(mesh.positions.size());

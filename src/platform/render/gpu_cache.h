@@ -9,6 +9,7 @@
 #include "platform/engine/math.h"
 
 namespace engine {
+class GraphicsDevice;
 class Mesh;
 class RenderTexture;
 class Texture;
@@ -61,6 +62,9 @@ public:
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
+    // The device these copies belong to: every texture and mesh uploaded here is told so, and
+    // releases its copy through that device when it goes.
+    void SetOwner(GraphicsDevice* owner) { owner_ = owner; }
 
     // The GL texture to sample; a white texel for null.
     GLuint TextureFor(const Texture* texture);
@@ -90,6 +94,7 @@ private:
     void Free(TextureEntry& e);
     void ApplySampling(TextureEntry& e, const Texture& t, bool mipmaps);
 
+    GraphicsDevice* owner_ = nullptr;
     std::unordered_map<uint64_t, TextureEntry> textures_;
     std::unordered_map<uint64_t, GpuGeometry> meshes_;
     GLuint white_ = 0;

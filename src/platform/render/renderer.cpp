@@ -23,12 +23,16 @@ Renderer::Renderer(Engine& engine, Window& window)
     : engine_(engine), window_(window), windowAlive_(window.aliveToken()) {
     window_.MakeCurrent();
     device_ = std::make_unique<render::GlDevice>();
+    device_->SetMakeCurrent([this] {
+        if (auto alive = windowAlive_.lock(); alive && *alive) window_.MakeCurrent();
+    });
     ui_ = std::make_unique<render::UiRenderer>(device_->cache(), device_->programs().sprite,
                                                device_->stream());
     device_->scene().SetWorldTextHook([this](Camera& camera, const Mat4& viewProj, int height) {
         ui_->DrawTextMeshes(engine_, camera, viewProj, height);
     });
-    GraphicsDevice::SetCurrent(device_.get());
+    gl_ = &GL::Of(engine_);
+    gl_->SetDevice(device_.get());
     const int stored =
         engine_.prefs().GetInt(QualitySettings::kPrefsKey, QualitySettings::kDefaultLevel);
     if (stored < 0 || stored >= QualitySettings::kLevelCount)
@@ -39,8 +43,8 @@ Renderer::Renderer(Engine& engine, Window& window)
 }
 
 Renderer::~Renderer() {
-    if (&GraphicsDevice::Current() == device_.get()) GraphicsDevice::SetCurrent(nullptr);
-    GL::ResetState();
+    if (&gl_->device() == device_.get()) gl_->SetDevice(nullptr);
+    gl_->ResetState();
     if (windowAlive_.expired() || !*windowAlive_.lock()) {
         // The context went with the window: nothing left to delete.
         ui_->Abandon();
@@ -74,12 +78,6 @@ void Renderer::UpdateScreenSize() {
 
 void Renderer::OnFrameBegin() {
     UpdateScreenSize();
-}
-
-void Renderer::OnSceneUnloading() {
-    // Immediate-mode state must not point at the old scene's materials or targets.
-    GL::ResetState();
-    RenderTexture::SetActive(nullptr);
 }
 
 void Renderer::OnFrameEnd() {

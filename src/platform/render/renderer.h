@@ -11,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class GL;
 class Texture;
 class Window;
 
@@ -21,9 +22,9 @@ class UiRenderer;
 
 // Draws the engine's frames into a window: at the end of every frame, each live camera (those
 // with a target texture first, then the screen cameras, each group by depth), then every canvas
-// and the 3D text, then the F3 overlay, and shows the result. Also serves as the graphics device
-// of the neutral graphics layer (immediate-mode drawing into render textures, read-backs,
-// Camera::Render) while it lives.
+// and the 3D text, then the F3 overlay, and shows the result. Also serves as its engine's graphics
+// device (GL::device(): immediate-mode drawing into render textures, read-backs, Camera::Render)
+// while it lives.
 //
 // F12 saves a screenshot PNG into the data folder; F3 shows frames per second and frame time.
 // The window must outlive the renderer (create it before the engine).
@@ -43,7 +44,6 @@ public:
 
     void OnFrameBegin() override;
     void OnFrameEnd() override;
-    void OnSceneUnloading() override;
 
     // Draws a frame now without input handling or presenting (OnFrameEnd does this, then shows
     // it); tests and benchmarks can call it directly.
@@ -69,6 +69,7 @@ private:
     void TakeScreenshot();
 
     Engine& engine_;
+    GL* gl_ = nullptr;  // the engine's drawing context, which draws through our device
     Window& window_;
     std::weak_ptr<bool> windowAlive_;
     std::unique_ptr<render::GlDevice> device_;

@@ -135,6 +135,8 @@ void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 void Window::MakeCurrent() {
+    // Cheap when it already is: devices call this before every call from outside the frame.
+    if (SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == window_) return;
     SDL_GL_MakeCurrent(window_, context_);
 }
 
