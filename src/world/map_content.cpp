@@ -13,6 +13,7 @@
 #include "map/map_zone.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/quality_settings.h"
+#include "platform/graphics/resources.h"
 #include "platform/graphics/texture.h"
 #include "world/layers.h"
 #include "world/map_panels.h"
@@ -97,8 +98,13 @@ private:
     engine::Ref<engine::Camera> rested_;
 };
 
-std::shared_ptr<engine::Texture>& PlayerPicture() {
-    static std::shared_ptr<engine::Texture> picture = MakePlayerArrowPicture();
+// Painted once per engine and shared by every player icon it makes.
+std::shared_ptr<engine::Texture> PlayerPicture(engine::Engine& e) {
+    constexpr const char* kPath = "Texture/MapPlayerArrow";
+    engine::Resources& resources = engine::Resources::Get(e);
+    if (auto picture = resources.Load<engine::Texture>(kPath)) return picture;
+    auto picture = MakePlayerArrowPicture();
+    resources.Add(kPath, picture);
     return picture;
 }
 
@@ -119,8 +125,9 @@ Zembla::MapIcon& CreatePlayerMapIcon(engine::GameObject& car) {
     // (and whatever object they ride on) with it.
     for (Zembla::MapIcon* icon : Zembla::MapIcon::GetAll())
         if (icon->type == Zembla::MapIconType::Player) car.engine().Destroy(&icon->gameObject());
-    Zembla::MapIcon& icon = Zembla::MapIcon::Create(car.engine(), car.name, PlayerPicture(),
-                                                    car.transform(), Zembla::MapIconType::Player);
+    Zembla::MapIcon& icon =
+        Zembla::MapIcon::Create(car.engine(), car.name, PlayerPicture(car.engine()),
+                                car.transform(), Zembla::MapIconType::Player);
     icon.autorotate = true;  // the arrow shows which way the car points
     icon.priority = 100;
     return icon;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_module.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -116,8 +118,9 @@ engine::GameObject& BuildCar(engine::Engine& e, engine::GameObject& parent, int 
     return car;
 }
 
-// Meshes and paints shared by every traffic car, so each part draws as one instanced batch.
-struct Garage {
+// Meshes and paints shared by every traffic car of an engine, so each part draws as one instanced
+// batch. Each engine keeps its own, built on its first traffic car.
+struct Garage : engine::EngineModule {
     Paints paints;
     std::vector<LookMeshes> meshes;
     std::shared_ptr<engine::Mesh> wheel = engine::Mesh::Cylinder(kWheelRadius, 0.24f, 10);
@@ -127,15 +130,15 @@ struct Garage {
     }
 };
 
-Garage& SharedGarage() {
-    static Garage garage;
-    return garage;
+Garage& GarageOf(engine::Engine& e) {
+    if (auto* g = e.Module<Garage>()) return *g;
+    return e.AddModule<Garage>();
 }
 
 }  // namespace
 
 engine::GameObject& AddTrafficCar(TrafficController& controller, int lane, float along, int index) {
-    Garage& g = SharedGarage();
+    Garage& g = GarageOf(controller.engine());
     const size_t which = static_cast<size_t>(index) % kLooks.size();
     const Look& look = kLooks[which];
     engine::GameObject& car = BuildCar(controller.engine(), controller.gameObject(), index, look,
