@@ -14,13 +14,6 @@ void GpuCopies::Add(const std::shared_ptr<DeviceLink>& link) {
     links_.push_back(link);
 }
 
-bool GpuCopies::HeldBy(const GraphicsDevice& device) const {
-    return std::any_of(links_.begin(), links_.end(), [&](const std::weak_ptr<DeviceLink>& l) {
-        auto link = l.lock();
-        return link && link->device == &device;
-    });
-}
-
 void GpuCopies::ReleaseTexture(uint64_t id) const {
     for (const auto& l : links_)
         if (auto link = l.lock()) link->device->ReleaseTexture(id);

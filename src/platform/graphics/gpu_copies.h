@@ -26,7 +26,6 @@ public:
 
     // Remembers a device (once); links of devices that have gone are dropped on the way.
     void Add(const std::shared_ptr<DeviceLink>& link);
-    bool HeldBy(const GraphicsDevice& device) const;
     // Tells every device still alive that the copy under `id` is no longer wanted.
     void ReleaseTexture(uint64_t id) const;
     void ReleaseMesh(uint64_t id) const;
