@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <string>
 #include <tuple>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_module.h"
 #include "platform/graphics/low_poly.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -206,22 +207,29 @@ std::shared_ptr<engine::Material> LampMaterial(const std::string& name) {
     return mat;
 }
 
+// One engine's built bodies and wheels; another engine (with models of its own under the same
+// names) builds its own.
+struct CarMeshCache : engine::EngineModule {
+    std::map<std::string, CarBodyMeshes> bodies;
+    std::map<std::pair<float, float>, std::shared_ptr<Mesh>> wheels;
+
+    static CarMeshCache& Of(engine::Engine& e) {
+        if (auto* c = e.Module<CarMeshCache>()) return *c;
+        return e.AddModule<CarMeshCache>();
+    }
+};
+
 }  // namespace
 
-const CarBodyMeshes& CarBodyMeshesFor(const CarModel& model) {
-    static std::mutex lock;
-    static std::map<std::string, CarBodyMeshes> built;
-    std::lock_guard<std::mutex> hold(lock);
+const CarBodyMeshes& CarBodyMeshesFor(engine::Engine& e, const CarModel& model) {
+    auto& built = CarMeshCache::Of(e).bodies;
     auto it = built.find(model.objectName);
     if (it == built.end()) it = built.emplace(model.objectName, Build(model)).first;
     return it->second;
 }
 
-std::shared_ptr<Mesh> CarWheelMesh(float radius, float width) {
-    static std::mutex lock;
-    static std::map<std::pair<float, float>, std::shared_ptr<Mesh>> built;
-    std::lock_guard<std::mutex> hold(lock);
-    auto& slot = built[{radius, width}];
+std::shared_ptr<Mesh> CarWheelMesh(engine::Engine& e, float radius, float width) {
+    auto& slot = CarMeshCache::Of(e).wheels[{radius, width}];
     if (slot) return slot;
     slot = std::make_shared<Mesh>();
     slot->name = "Wheel";
@@ -249,7 +257,7 @@ std::shared_ptr<Mesh> CarWheelMesh(float radius, float width) {
 
 void AddCarBodyVisuals(engine::GameObject& chassis, const CarModel& model) {
     engine::Engine& e = chassis.engine();
-    const CarBodyMeshes& meshes = CarBodyMeshesFor(model);
+    const CarBodyMeshes& meshes = CarBodyMeshesFor(e, model);
     auto shellPaint = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque,
                                                          model.objectName + " Paint");
     shellPaint->SetColor(Color::White());

@@ -21,12 +21,12 @@ struct CarBodyMeshes {
 
 // The body of one catalogue model: each of the six has a silhouette of its own (hatchback, van,
 // delivery car, wedge, coupé, long saloon), sized to the model's body and cut around its wheels.
-// Built once per model and shared by every car of that model.
-const CarBodyMeshes& CarBodyMeshesFor(const CarModel& model);
+// Built once per model in each engine and shared by every car of that model there.
+const CarBodyMeshes& CarBodyMeshesFor(engine::Engine& engine, const CarModel& model);
 
 // A wheel lying on its side (axis along X): a tyre with a rim and spokes, so that its turning
-// shows. Shared per size.
-std::shared_ptr<engine::Mesh> CarWheelMesh(float radius, float width);
+// shows. Shared per size within an engine.
+std::shared_ptr<engine::Mesh> CarWheelMesh(engine::Engine& engine, float radius, float width);
 
 // Fills the "Chassis" object with the model's body: the shell on the chassis itself and the lamps
 // as children ("HeadLamps", "TailLamps", "ReverseLamps") that a CarLamps component lights.

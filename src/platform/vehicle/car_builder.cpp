@@ -100,7 +100,7 @@ void BuildCar(GameObject& root, const CarModel& model, int modelIndex) {
     auto& effects = root.AddComponent<CarEffects>();
     effects.explosion = &explosion;
 
-    const auto wheelMesh = CarWheelMesh(model.wheelRadius, model.wheelWidth);
+    const auto wheelMesh = CarWheelMesh(e, model.wheelRadius, model.wheelWidth);
     const auto rubber = Paint(Color::White(), "Tyre");
     for (int i = 0; i < kWheelCount; ++i) {
         GameObject& wheel = e.CreateObject(kWheelNames[i], &root);
