@@ -78,7 +78,7 @@ GLuint GlDevice::FramebufferOf(RenderTexture* target, int& width, int& height) {
     }
     width = final_.framebuffer ? final_.width : screenWidth_;
     height = final_.framebuffer ? final_.height : screenHeight_;
-    return final_.framebuffer;
+    return finalFramebuffer();
 }
 
 void GlDevice::ReleaseTexture(uint64_t id) {
@@ -213,8 +213,12 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlDevice::BeginFrame(int width, int height, float renderScale, bool antialias) {
-    final_.Ensure(width, height);
+void GlDevice::BeginFrame(int width, int height, float renderScale, bool antialias, bool onWindow) {
+    finalOnWindow_ = onWindow;
+    if (onWindow)
+        final_.Free();
+    else
+        final_.Ensure(width, height);
     // The smoothing pass reads the picture pixel for pixel, so it runs on full-size scenes only.
     antialias_ = antialias && renderScale >= 0.999f;
     if (antialias_) {
@@ -230,13 +234,18 @@ void GlDevice::BeginFrame(int width, int height, float renderScale, bool antiali
 }
 
 CameraTarget GlDevice::screenTarget() const {
-    const FrameTarget& t = separateScene_ ? scene3d_ : final_;
     CameraTarget c;
-    c.framebuffer = t.framebuffer;
-    c.width = t.width;
-    c.height = t.height;
-    c.scaleX = static_cast<float>(t.width) / static_cast<float>(std::max(1, screenWidth_));
-    c.scaleY = static_cast<float>(t.height) / static_cast<float>(std::max(1, screenHeight_));
+    if (separateScene_) {
+        c.framebuffer = scene3d_.framebuffer;
+        c.width = scene3d_.width;
+        c.height = scene3d_.height;
+    } else {
+        c.framebuffer = finalFramebuffer();
+        c.width = finalOnWindow_ ? screenWidth_ : final_.width;
+        c.height = finalOnWindow_ ? screenHeight_ : final_.height;
+    }
+    c.scaleX = static_cast<float>(c.width) / static_cast<float>(std::max(1, screenWidth_));
+    c.scaleY = static_cast<float>(c.height) / static_cast<float>(std::max(1, screenHeight_));
     c.isScreen = true;
     return c;
 }
@@ -244,8 +253,8 @@ CameraTarget GlDevice::screenTarget() const {
 void GlDevice::ResolveScene() {
     if (!separateScene_) return;
     if (antialias_ && ok_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
-        glViewport(0, 0, final_.width, final_.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFramebuffer());
+        glViewport(0, 0, screenWidth_, screenHeight_);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -263,14 +272,15 @@ void GlDevice::ResolveScene() {
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene3d_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFramebuffer());
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, scene3d_.width, scene3d_.height, 0, 0, final_.width, final_.height,
+    glBlitFramebuffer(0, 0, scene3d_.width, scene3d_.height, 0, 0, screenWidth_, screenHeight_,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlDevice::Present(int windowWidth, int windowHeight) {
+    if (finalOnWindow_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -280,16 +290,21 @@ void GlDevice::Present(int windowWidth, int windowHeight) {
 }
 
 void GlDevice::ReadFinal(Texture& out) {
-    if (!final_.framebuffer) {
+    if (!finalOnWindow_ && !final_.framebuffer) {
         out.Resize(screenWidth_, screenHeight_);
         return;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(final_.width) * final_.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+    const int w = finalOnWindow_ ? screenWidth_ : final_.width;
+    const int h = finalOnWindow_ ? screenHeight_ : final_.height;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, final_.width, final_.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    out.SetPixels(final_.width, final_.height, std::move(pixels));
+    // The window's buffer may have no alpha channel of its own: the picture is opaque anyway.
+    if (finalOnWindow_)
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    out.SetPixels(w, h, std::move(pixels));
 }
 
 }  // namespace engine::render

@@ -42,7 +42,10 @@ public:
     // Sizes the frame targets for a drawing area of width x height at the given 3D scale; with
     // antialias (at full scale) the 3D picture goes through an edge-smoothing pass on its way to
     // the final one.
-    void BeginFrame(int width, int height, float renderScale, bool antialias = false);
+    // With `onWindow` the final picture is drawn straight into the window's own buffer, which
+    // saves a full-screen copy each frame; otherwise into a frame target of the device.
+    void BeginFrame(int width, int height, float renderScale, bool antialias = false,
+                    bool onWindow = false);
     // The screen's size in pixels, which the renderer keeps up with the window.
     void SetScreenSize(int width, int height) {
         screenWidth_ = width;
@@ -53,9 +56,11 @@ public:
     // Scales the 3D picture up into the final picture when it was drawn smaller, smoothing its
     // edges on the way when the frame asked for that.
     void ResolveScene();
-    // The final picture (3D plus UI) of the current frame.
-    const FrameTarget& finalTarget() const { return final_; }
-    // Copies the final picture to the window.
+    // The framebuffer of the final picture (3D plus UI) of the current frame: 0 when it is the
+    // window's own.
+    GLuint finalFramebuffer() const { return finalOnWindow_ ? 0 : final_.framebuffer; }
+    bool finalOnWindow() const { return finalOnWindow_; }
+    // Copies the final picture to the window when it was drawn elsewhere.
     void Present(int windowWidth, int windowHeight);
     // RGBA rows of the final picture, bottom row first.
     void ReadFinal(Texture& out);
@@ -90,6 +95,7 @@ private:
     FrameTarget cameraScratch_;  // depth for cameras that draw into depthless textures
     bool separateScene_ = false;
     bool antialias_ = false;
+    bool finalOnWindow_ = false;
     GLuint fullViewVao_ = 0;
     std::vector<MeshVertex> scratch_;
     std::function<void()> makeCurrent_;

@@ -109,8 +109,7 @@ void Renderer::RenderFrame() {
     UpdateScreenSize();
     const int w = Screen::width(engine_), h = Screen::height(engine_);
     const QualityLevel& quality = QualitySettings::Current(engine_);
-    device_->BeginFrame(w, h, quality.renderScale, quality.antialias);
-    const render::FrameTarget& final = device_->finalTarget();
+    device_->BeginFrame(w, h, quality.renderScale, quality.antialias, DrawsOnWindow());
     render::SceneRenderer& scene = device_->scene();
     scene.ResetStats();
 
@@ -147,11 +146,12 @@ void Renderer::RenderFrame() {
     }
     device_->ResolveScene();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, final.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, device_->finalFramebuffer());
     if (ok()) ui_->DrawCanvases(engine_, w, h);
     if (overlay_ && ok()) DrawOverlay(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     lastStats_ = scene.stats();
+    frameInBackBuffer_ = true;
     // One line for the first driver error, so a broken frame is not silent.
     if (GLenum err = glGetError(); err != GL_NO_ERROR && !warnedGlError_) {
         warnedGlError_ = true;
@@ -166,6 +166,12 @@ void Renderer::Present() {
     // Nobody sees an offscreen window; its frames are read from the frame target.
     if (!window_.offscreen()) device_->Present(window_.drawableWidth(), window_.drawableHeight());
     window_.SwapBuffers();
+    // What a swapped back buffer holds is up to the driver from here on.
+    frameInBackBuffer_ = false;
+}
+
+bool Renderer::DrawsOnWindow() const {
+    return true;
 }
 
 void Renderer::DrawOverlay(int width, int height) {
@@ -175,7 +181,7 @@ void Renderer::DrawOverlay(int width, int height) {
                   lastStats_.batches, lastStats_.looseObjects,
                   QualitySettings::GetQualityLevel(engine_));
     const float size = std::max(14.0f, height / 45.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, device_->finalTarget().framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, device_->finalFramebuffer());
     ui_->DrawOverlayText(line, {size * 0.6f, size * 0.6f}, size, Color{1, 1, 1, 1},
                          Color{0, 0, 0, 0.55f}, width, height);
 }
@@ -183,6 +189,8 @@ void Renderer::DrawOverlay(int width, int height) {
 std::shared_ptr<Texture> Renderer::ReadPixels() {
     auto out = std::make_shared<Texture>();
     window_.MakeCurrent();
+    // A frame drawn straight into the window is gone once swapped: draw it again to read it.
+    if (device_->finalOnWindow() && !frameInBackBuffer_) RenderFrame();
     device_->ReadFinal(*out);
     return out;
 }

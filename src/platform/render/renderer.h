@@ -67,6 +67,9 @@ private:
     void UpdateScreenSize();
     void DrawOverlay(int width, int height);
     void TakeScreenshot();
+    // Whether frames are drawn straight into the window's buffer rather than into a frame
+    // target that is copied there.
+    bool DrawsOnWindow() const;
 
     Engine& engine_;
     GL* gl_ = nullptr;  // the engine's drawing context, which draws through our device
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<render::UiRenderer> ui_;
     bool overlay_ = false;
     bool warnedGlError_ = false;
+    bool frameInBackBuffer_ = false;  // the last drawn frame is still in the window's buffer
     float fps_ = 0, frameMs_ = 0;
     int framesInWindow_ = 0;
     double windowSeconds_ = 0;
