@@ -171,7 +171,8 @@ void Renderer::Present() {
 }
 
 bool Renderer::DrawsOnWindow() const {
-    return true;
+    // The 3D scene may be drawn into the final picture directly, which then needs depth.
+    return window_.depthBits() >= 16;
 }
 
 void Renderer::DrawOverlay(int width, int height) {

@@ -92,6 +92,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    win->depthBits_ = depthBits;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     win->rendererName_ = renderer ? renderer : "unknown";
     return win;

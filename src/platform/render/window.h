@@ -41,6 +41,8 @@ public:
     void SwapBuffers();
     void MakeCurrent();
     bool offscreen() const { return offscreen_; }
+    // Bits of depth in the window's own buffer (0 when it has none).
+    int depthBits() const { return depthBits_; }
     // Text of the GL_RENDERER string, for logs ("llvmpipe ...").
     const std::string& rendererName() const { return rendererName_; }
 
@@ -53,6 +55,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
+    int depthBits_ = 0;
     bool fullscreen_ = false;
     std::string rendererName_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
