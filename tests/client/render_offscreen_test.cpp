@@ -91,6 +91,22 @@ TEST_F(OffscreenRender, SkyRotationTurnsTheSky) {
     EXPECT_GT(differing, 100);
 }
 
+// The sky's colours are baked once into a cube; a changed colour or tint must still show in the
+// very next frame, and the horizon keeps its colour where the sky meets the ground.
+TEST_F(OffscreenRender, AChangedSkyColourShowsInTheNextFrame) {
+    auto sky = engine::RenderSettings::DefaultSkybox();
+    engine::RenderSettings::Of(*engine_).skybox = sky;
+    AddCamera({0, 0, 0}).transform().SetRotation(engine::Quat::Euler(-60, 0, 0));
+    auto blue = Frame();
+    EXPECT_TRUE(SkyBlue(blue->GetPixel(160, 170)));
+    sky->SetColor("_SkyColor", {0.9f, 0.1f, 0.1f, 1});
+    auto red = Frame();
+    EXPECT_TRUE(Reddish(red->GetPixel(160, 170))) << red->GetPixel(160, 170).r;
+    sky->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
+    auto tinted = Frame();
+    EXPECT_LT(tinted->GetPixel(160, 170).r, red->GetPixel(160, 170).r * 0.7f);
+}
+
 TEST_F(OffscreenRender, ParticlesAndSkidmarksShowOverTheGround) {
     auto& cam = AddCamera({0, 4, -6});
     cam.transform().LookAt({0, 0, 4});

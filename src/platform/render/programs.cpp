@@ -18,7 +18,8 @@ bool Programs::Build() {
             ok = meshVariants[s][k].Build(name.c_str(), shaders::kMeshVertex, source.c_str()) && ok;
         }
     ok = depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
-    ok = sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && ok;
+    ok = sky.Build("sky", shaders::kSkyDrawVertex, shaders::kSkyDrawFragment) && ok;
+    ok = skyBake.Build("sky bake", shaders::kSkyVertex, shaders::kSkyBakeFragment) && ok;
     ok = sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) && ok;
     ok = fxaa.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment) && ok;
     if (ok) {
@@ -29,7 +30,9 @@ bool Programs::Build() {
                 p.Set("uShadowMap", 1);
             }
         sky.Use();
-        sky.Set("uPanorama", 0);
+        sky.Set("uSkyCube", 0);
+        skyBake.Use();
+        skyBake.Set("uPanorama", 0);
         sprite.Use();
         sprite.Set("uTex", 0);
         fxaa.Use();

@@ -13,6 +13,7 @@ struct Programs {
     GlProgram& mesh = meshVariants[0][0];
     GlProgram depth;
     GlProgram sky;
+    GlProgram skyBake;
     GlProgram sprite;
     GlProgram fxaa;
     // Builds all of them; false (after error lines) when one fails.
@@ -22,6 +23,7 @@ struct Programs {
             for (GlProgram& p : row) p.Abandon();
         depth.Abandon();
         sky.Abandon();
+        skyBake.Abandon();
         sprite.Abandon();
         fxaa.Abandon();
     }

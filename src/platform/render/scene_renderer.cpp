@@ -47,6 +47,7 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::Abandon() {
     batcher_.Abandon();
     shadow_.Abandon();
+    skyCube_.Abandon();
     skyVao_ = 0;
 }
 
@@ -157,6 +158,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
                        camera.cullingMask, programs_.depth, cache_);
         ++stats_.drawCalls;
     }
+    const bool drawSky = camera.clearFlags == CameraClearFlags::Skybox && PrepareSky(engine);
     // Viewport and clears.
     Rect pr = camera.pixelRect();
     GLint vx = static_cast<GLint>(std::lround(pr.x * target.scaleX));
@@ -175,8 +177,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
             // The sky paints every pixel the scene leaves, so colour needs no clear then.
             Color c = RenderSettings::Of(engine).fogColor;
             glClearColor(c.r, c.g, c.b, 1);
-            clear = RenderSettings::Of(engine).skybox ? GL_DEPTH_BUFFER_BIT
-                                                      : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            clear = drawSky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
             break;
         }
         case CameraClearFlags::SolidColor: {
@@ -203,7 +204,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
 
     SetupMeshProgram(engine, camera, viewProj, shadows, fogStart, fogEnd);
     DrawOpaque(camera, viewProj, drawDistance);
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(engine, camera);
+    if (drawSky) DrawSky(engine, camera);
     effects_.DrawSkidmarks(engine, camera, viewProj, programs_.sprite, stream_, cache_);
     SetupMeshProgram(engine, camera, viewProj, shadows, fogStart, fogEnd);
     DrawTransparent(camera, viewProj, drawDistance);
@@ -326,6 +327,25 @@ void SceneRenderer::DrawTransparent(const Camera& camera, const Mat4& viewProj,
     glDisable(GL_BLEND);
 }
 
+Vec3 SceneRenderer::SkyColor(const Material& sky, const char* name, Color fallback) {
+    return Rgb(sky.HasProperty(name) ? sky.GetColor(name) : fallback);
+}
+
+bool SceneRenderer::PrepareSky(Engine& engine) {
+    std::shared_ptr<Material> sky = RenderSettings::Of(engine).skybox;
+    if (!sky) return false;
+    SkyLook look;
+    look.sky = SkyColor(*sky, "_SkyColor", {0.23f, 0.45f, 0.80f, 1});
+    look.horizon = SkyColor(*sky, "_HorizonColor", RenderSettings::Of(engine).fogColor);
+    look.ground = SkyColor(*sky, "_GroundColor", {0.33f, 0.31f, 0.29f, 1});
+    if (std::shared_ptr<Texture> pano = sky->mainTexture()) {
+        look.panorama = cache_.TextureFor(pano.get());
+        look.panoramaId = pano->id();
+        look.panoramaVersion = pano->version();
+    }
+    return skyCube_.Update(look, programs_.skyBake, skyVao_);
+}
+
 void SceneRenderer::DrawSky(Engine& engine, const Camera& camera) {
     std::shared_ptr<Material> sky = RenderSettings::Of(engine).skybox;
     if (!sky) return;
@@ -337,17 +357,9 @@ void SceneRenderer::DrawSky(Engine& engine, const Camera& camera) {
     Mat4 proj = camera.projectionMatrix();
     p.Set("uInvViewProj", (proj * rotationView).Inverse());
     p.Set("uRotation", sky->GetFloat("_Rotation") * kDeg2Rad);
-    auto colorOr = [&](const char* name, Color def) {
-        return sky->HasProperty(name) ? sky->GetColor(name) : def;
-    };
-    p.Set("uSkyColor", Rgb(colorOr("_SkyColor", {0.23f, 0.45f, 0.80f, 1})));
-    p.Set("uHorizonColor", Rgb(colorOr("_HorizonColor", RenderSettings::Of(engine).fogColor)));
-    p.Set("uGroundColor", Rgb(colorOr("_GroundColor", {0.33f, 0.31f, 0.29f, 1})));
     p.Set("uTint", Rgb(sky->color()));
-    std::shared_ptr<Texture> pano = sky->mainTexture();
-    p.Set("uHasPanorama", pano ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, cache_.TextureFor(pano.get()));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_.texture());
     Light* sun = SunOf(engine);
     p.Set("uSunDir", sun ? -sun->direction().Normalized() : Vec3{0, 1, 0});
     p.Set("uSunColor", sun ? Rgb(sun->color) * sun->intensity : Vec3{});
@@ -356,6 +368,7 @@ void SceneRenderer::DrawSky(Engine& engine, const Camera& camera) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;

@@ -11,6 +11,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/effects_pass.h"
 #include "platform/render/shadow_map.h"
+#include "platform/render/sky_cube.h"
 #include "platform/render/static_batcher.h"
 
 namespace engine {
@@ -62,6 +63,7 @@ public:
     using WorldTextHook = std::function<void(Camera&, const Mat4& viewProj, int targetHeight)>;
     void SetWorldTextHook(WorldTextHook hook) { worldText_ = std::move(hook); }
     const FrameStats& stats() const { return stats_; }
+    const SkyCube& skyCube() const { return skyCube_; }
     void ResetStats() { stats_ = FrameStats{}; }
     void Abandon();
 
@@ -72,6 +74,9 @@ private:
     void DrawOpaque(const Camera& camera, const Mat4& viewProj, float drawDistance);
     void DrawOpaqueGeometry(bool depthOnly);
     void DrawTransparent(const Camera& camera, const Mat4& viewProj, float drawDistance);
+    // Bakes the sky's cube when its look changed; false when there is no sky to draw.
+    bool PrepareSky(Engine& engine);
+    static Vec3 SkyColor(const Material& sky, const char* name, Color fallback);
     void DrawSky(Engine& engine, const Camera& camera);
     Light* SunOf(Engine& engine) const;
 
@@ -80,6 +85,7 @@ private:
     VertexStream& stream_;
     StaticBatcher batcher_;
     ShadowMap shadow_;
+    SkyCube skyCube_;
     EffectsPass effects_;
     std::vector<LooseItem> loose_;
     std::vector<const LooseItem*> visible_;

@@ -196,18 +196,14 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+const char* const kSkyBakeFragment = R"(#version 330 core
 in vec2 vNdc;
-uniform mat4 uInvViewProj;   // of the view rotation only
-uniform float uRotation;     // radians about +Y
+uniform mat3 uFaceBasis;     // the cube face's pixel (x, y) in -1..1 to its direction
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
-uniform vec3 uTint;
 uniform int uHasPanorama;
 uniform sampler2D uPanorama;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
 out vec4 fragColor;
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -219,11 +215,7 @@ float Noise(vec2 p) {
 }
 
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w);
-    // The sky turns by uRotation, so look up the direction turned back.
-    float c = cos(uRotation), s = sin(uRotation);
-    vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    vec3 d = normalize(uFaceBasis * vec3(vNdc, 1.0));
     vec3 color;
     if (uHasPanorama == 1) {
         vec2 uv = vec2(atan(d.x, d.z) / 6.2831853 + 0.5, asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5);
@@ -241,7 +233,38 @@ void main() {
             color = mix(uHorizonColor, uGroundColor, pow(-h, 0.4));
         }
     }
-    float sun = max(dot(dir, uSunDir), 0.0);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kSkyDrawVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;   // of the view rotation only
+uniform float uRotation;     // radians about +Y
+out vec3 vDir;               // the view direction, not normalised
+out vec3 vSkyDir;            // the same in the turned sky's own frame
+void main() {
+    vec2 v = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // On the far plane w is the same at every corner, so the direction interpolates linearly.
+    vec4 p = uInvViewProj * vec4(v, 1.0, 1.0);
+    vDir = p.xyz / p.w;
+    // The sky turns by uRotation, so look up the direction turned back.
+    float c = cos(uRotation), s = sin(uRotation);
+    vSkyDir = vec3(c * vDir.x - s * vDir.z, vDir.y, s * vDir.x + c * vDir.z);
+    gl_Position = vec4(v, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyDrawFragment = R"(#version 330 core
+in vec3 vDir;
+in vec3 vSkyDir;
+uniform samplerCube uSkyCube;
+uniform vec3 uTint;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 color = texture(uSkyCube, vSkyDir).rgb;
+    float sun = max(dot(normalize(vDir), uSunDir), 0.0);
     color += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.12);
     fragColor = vec4(color * uTint, 1.0);
 }

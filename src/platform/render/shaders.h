@@ -11,9 +11,13 @@ extern const char* const kMeshFragment;
 // Depth only, for the sun's shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-// The sky: one triangle over the whole view at the far plane.
+// One triangle over the whole view at the far plane (vNdc: its position in -1..1).
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+// The sky's gradient, clouds or panorama, painted into the faces of a cube map with kSkyVertex.
+extern const char* const kSkyBakeFragment;
+// The sky drawn from that cube map, with the sun on top.
+extern const char* const kSkyDrawVertex;
+extern const char* const kSkyDrawFragment;
 // Edge smoothing of the finished 3D picture, drawn with the sky's full-view triangle.
 extern const char* const kFxaaFragment;
 // 2D and immediate-mode drawing, particles and skid marks: position, uv, colour.
