@@ -35,6 +35,23 @@ TEST_F(OffscreenRender, RedBoxInFrontOfTheCameraUnderTheSky) {
     }
 }
 
+// Textured and untextured materials use different programs; both must show their colours.
+TEST_F(OffscreenRender, ATexturedMaterialShowsItsTextureAndAPlainOneItsColour) {
+    AddCamera({0, 1, 0});
+    AddSun();
+    auto red = std::make_shared<engine::Texture>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) red->SetPixel(x, y, {0.9f, 0.1f, 0.1f, 1});
+    red->Apply();
+    AddBox({-1.2f, 1, 6}, {2, 2, 2}, engine::Color::White())
+        .sharedMaterials()[0]
+        ->SetMainTexture(red);
+    AddBox({1.2f, 1, 6}, {2, 2, 2}, {0.1f, 0.2f, 0.9f, 1});
+    auto frame = Frame();
+    EXPECT_TRUE(Reddish(frame->GetPixel(130, 90))) << frame->GetPixel(130, 90).g;
+    EXPECT_TRUE(SkyBlue(frame->GetPixel(190, 90))) << frame->GetPixel(190, 90).r;
+}
+
 TEST_F(OffscreenRender, LayersOutsideTheCullingMaskAreNotDrawn) {
     auto& cam = AddCamera();
     cam.clearFlags = engine::CameraClearFlags::SolidColor;

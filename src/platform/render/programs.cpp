@@ -9,14 +9,18 @@ namespace engine::render {
 bool Programs::Build() {
     bool ok = true;
     for (int s = 0; s < shaders::kShadowVariants; ++s)
-        for (int k = 0; k < shaders::kPatternCount; ++k) {
-            const std::string source = "#version 330 core\n#define PATTERN " + std::to_string(k) +
-                                       "\n#define SHADOW_TAPS " +
-                                       std::to_string(shaders::kShadowTapsOf[s]) + "\n" +
-                                       shaders::kMeshFragment;
-            const std::string name = "mesh" + std::to_string(s) + std::to_string(k);
-            ok = meshVariants[s][k].Build(name.c_str(), shaders::kMeshVertex, source.c_str()) && ok;
-        }
+        for (int k = 0; k < shaders::kPatternCount; ++k)
+            for (int t = 0; t < 2; ++t) {
+                const std::string source =
+                    "#version 330 core\n#define PATTERN " + std::to_string(k) +
+                    "\n#define SHADOW_TAPS " + std::to_string(shaders::kShadowTapsOf[s]) +
+                    "\n#define HAS_TEXTURE " + std::to_string(t) + "\n" + shaders::kMeshFragment;
+                const std::string name =
+                    "mesh" + std::to_string(s) + std::to_string(k) + std::to_string(t);
+                ok = meshVariants[s][k][t].Build(name.c_str(), shaders::kMeshVertex,
+                                                 source.c_str()) &&
+                     ok;
+            }
     ok = depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
     ok = sky.Build("sky", shaders::kSkyDrawVertex, shaders::kSkyDrawFragment) && ok;
     ok = skyBake.Build("sky bake", shaders::kSkyVertex, shaders::kSkyBakeFragment) && ok;
@@ -24,11 +28,12 @@ bool Programs::Build() {
     ok = fxaa.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment) && ok;
     if (ok) {
         for (auto& row : meshVariants)
-            for (GlProgram& p : row) {
-                p.Use();
-                p.Set("uMainTex", 0);
-                p.Set("uShadowMap", 1);
-            }
+            for (auto& pair : row)
+                for (GlProgram& p : pair) {
+                    p.Use();
+                    p.Set("uMainTex", 0);
+                    p.Set("uShadowMap", 1);
+                }
         sky.Use();
         sky.Set("uSkyCube", 0);
         skyBake.Use();

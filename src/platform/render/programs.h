@@ -7,10 +7,9 @@ namespace engine::render {
 
 // The renderer's GLSL programs, built once per context.
 struct Programs {
-    // The mesh program per shadow variant and surface pattern; `mesh` is the plain one without
-    // shadows.
-    GlProgram meshVariants[shaders::kShadowVariants][shaders::kPatternCount];
-    GlProgram& mesh = meshVariants[0][0];
+    // The mesh program per shadow variant, surface pattern and whether the material has a
+    // texture: a software rasteriser pays for a texture lookup behind a uniform branch too.
+    GlProgram meshVariants[shaders::kShadowVariants][shaders::kPatternCount][2];
     GlProgram depth;
     GlProgram sky;
     GlProgram skyBake;
@@ -20,7 +19,8 @@ struct Programs {
     bool Build();
     void Abandon() {
         for (auto& row : meshVariants)
-            for (GlProgram& p : row) p.Abandon();
+            for (auto& pair : row)
+                for (GlProgram& p : pair) p.Abandon();
         depth.Abandon();
         sky.Abandon();
         skyBake.Abandon();

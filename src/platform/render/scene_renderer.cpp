@@ -82,15 +82,14 @@ void SceneRenderer::BindMaterial(const Material* m) {
     const int pattern =
         m ? std::clamp(static_cast<int>(m->GetFloat("_Pattern")), 0, shaders::kPatternCount - 1)
           : 0;
-    GlProgram& p = programs_.meshVariants[shadowVariant_][pattern];
+    std::shared_ptr<Texture> tex = m ? m->mainTexture() : nullptr;
+    GlProgram& p = programs_.meshVariants[shadowVariant_][pattern][tex ? 1 : 0];
     if (&p != boundMesh_) {
         p.Use();
         boundMesh_ = &p;
     }
     p.Set("uColor", m ? m->color() : Color::White());
     p.Set("uLit", m && IsLit(m->shader()) ? 1 : 0);
-    std::shared_ptr<Texture> tex = m ? m->mainTexture() : nullptr;
-    p.Set("uHasTex", tex ? 1 : 0);
     p.Set("uEmission", m ? Clamp01(m->GetFloat("_Emission")) : 0.0f);
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
@@ -104,29 +103,30 @@ void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const
     shadowVariant_ = !shadows ? 0 : quality.shadowTaps >= 4 ? 2 : 1;
     Light* sun = SunOf(engine);
     // Every pattern's program of this shadow variant gets the frame's values.
-    for (GlProgram& p : programs_.meshVariants[shadowVariant_]) {
-        p.Use();
-        p.Set("uViewProj", viewProj);
-        if (sun) {
-            p.Set("uSunDir", -sun->direction().Normalized());
-            p.Set("uSunColor", Rgb(sun->color) * sun->intensity);
-        } else {
-            p.Set("uSunDir", Vec3{0, 1, 0});
-            p.Set("uSunColor", Vec3{0, 0, 0});
+    for (auto& pair : programs_.meshVariants[shadowVariant_])
+        for (GlProgram& p : pair) {
+            p.Use();
+            p.Set("uViewProj", viewProj);
+            if (sun) {
+                p.Set("uSunDir", -sun->direction().Normalized());
+                p.Set("uSunColor", Rgb(sun->color) * sun->intensity);
+            } else {
+                p.Set("uSunDir", Vec3{0, 1, 0});
+                p.Set("uSunColor", Vec3{0, 0, 0});
+            }
+            p.Set("uAmbientSky", Rgb(RenderSettings::Of(engine).ambientLight));
+            p.Set("uAmbientGround", Rgb(RenderSettings::Of(engine).ambientGroundLight));
+            p.Set("uDetail", quality.windowDetail ? 1 : 0);
+            p.Set("uCameraPos", camera.transform().position());
+            p.Set("uFogColor", Rgb(RenderSettings::Of(engine).fogColor));
+            p.Set("uFogRange", Vec2{fogStart, fogEnd});
+            if (shadows) {
+                p.Set("uShadowTexel", shadow_.texelSize());
+                p.Set("uShadowMatrix", shadow_.shadowMatrix());
+                p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
+            }
         }
-        p.Set("uAmbientSky", Rgb(RenderSettings::Of(engine).ambientLight));
-        p.Set("uAmbientGround", Rgb(RenderSettings::Of(engine).ambientGroundLight));
-        p.Set("uDetail", quality.windowDetail ? 1 : 0);
-        p.Set("uCameraPos", camera.transform().position());
-        p.Set("uFogColor", Rgb(RenderSettings::Of(engine).fogColor));
-        p.Set("uFogRange", Vec2{fogStart, fogEnd});
-        if (shadows) {
-            p.Set("uShadowTexel", shadow_.texelSize());
-            p.Set("uShadowMatrix", shadow_.shadowMatrix());
-            p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
-        }
-    }
-    boundMesh_ = &programs_.meshVariants[shadowVariant_][shaders::kPatternCount - 1];
+    boundMesh_ = &programs_.meshVariants[shadowVariant_][shaders::kPatternCount - 1][1];
     if (shadows) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_.texture());

@@ -37,7 +37,6 @@ in vec4 vColor;
 in vec3 vShadowPos;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uHasTex;
 uniform int uLit;
 uniform vec3 uSunDir;        // toward the sun
 uniform vec3 uSunColor;
@@ -131,7 +130,9 @@ vec3 Barrier(vec3 base, vec3 n) {
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uMainTex, vUv);
+#if HAS_TEXTURE
+    base *= texture(uMainTex, vUv);
+#endif
     vec3 color = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);

@@ -4,8 +4,8 @@
 namespace engine::render::shaders {
 
 // Lit and unlit meshes: per-instance model matrix in slots 4..7. The fragment source has no
-// version line: it is built once per variant with PATTERN (a SurfacePattern) and SHADOW_TAPS
-// (0, 1 or 4) defined in front.
+// version line: it is built once per variant with PATTERN (a SurfacePattern), SHADOW_TAPS
+// (0, 1 or 4) and HAS_TEXTURE (0 or 1) defined in front.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, for the sun's shadow map.
