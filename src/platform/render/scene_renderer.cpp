@@ -78,12 +78,13 @@ void SceneRenderer::Prepare(Engine& engine) {
     }
 }
 
-void SceneRenderer::BindMaterial(const Material* m) {
+void SceneRenderer::BindMaterial(const Material* m, bool receivesShadow) {
     const int pattern =
         m ? std::clamp(static_cast<int>(m->GetFloat("_Pattern")), 0, shaders::kPatternCount - 1)
           : 0;
     std::shared_ptr<Texture> tex = m ? m->mainTexture() : nullptr;
-    GlProgram& p = programs_.meshVariants[shadowVariant_][pattern][tex ? 1 : 0];
+    GlProgram& p =
+        programs_.meshVariants[receivesShadow ? shadowVariant_ : 0][pattern][tex ? 1 : 0];
     if (&p != boundMesh_) {
         p.Use();
         boundMesh_ = &p;
@@ -102,30 +103,34 @@ void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const
     const QualityLevel& quality = QualitySettings::Current(engine);
     shadowVariant_ = !shadows ? 0 : quality.shadowTaps >= 4 ? 2 : 1;
     Light* sun = SunOf(engine);
-    // Every pattern's program of this shadow variant gets the frame's values.
-    for (auto& pair : programs_.meshVariants[shadowVariant_])
-        for (GlProgram& p : pair) {
-            p.Use();
-            p.Set("uViewProj", viewProj);
-            if (sun) {
-                p.Set("uSunDir", -sun->direction().Normalized());
-                p.Set("uSunColor", Rgb(sun->color) * sun->intensity);
-            } else {
-                p.Set("uSunDir", Vec3{0, 1, 0});
-                p.Set("uSunColor", Vec3{0, 0, 0});
+    // Every program of this shadow variant gets the frame's values, and so do the ones without
+    // shadows, which draw what lies outside the shadow map.
+    for (int variant = 0; variant < shaders::kShadowVariants; ++variant) {
+        if (variant != 0 && variant != shadowVariant_) continue;
+        for (auto& pair : programs_.meshVariants[variant])
+            for (GlProgram& p : pair) {
+                p.Use();
+                p.Set("uViewProj", viewProj);
+                if (sun) {
+                    p.Set("uSunDir", -sun->direction().Normalized());
+                    p.Set("uSunColor", Rgb(sun->color) * sun->intensity);
+                } else {
+                    p.Set("uSunDir", Vec3{0, 1, 0});
+                    p.Set("uSunColor", Vec3{0, 0, 0});
+                }
+                p.Set("uAmbientSky", Rgb(RenderSettings::Of(engine).ambientLight));
+                p.Set("uAmbientGround", Rgb(RenderSettings::Of(engine).ambientGroundLight));
+                p.Set("uDetail", quality.windowDetail ? 1 : 0);
+                p.Set("uCameraPos", camera.transform().position());
+                p.Set("uFogColor", Rgb(RenderSettings::Of(engine).fogColor));
+                p.Set("uFogRange", Vec2{fogStart, fogEnd});
+                if (shadows) {
+                    p.Set("uShadowTexel", shadow_.texelSize());
+                    p.Set("uShadowMatrix", shadow_.shadowMatrix());
+                    p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
+                }
             }
-            p.Set("uAmbientSky", Rgb(RenderSettings::Of(engine).ambientLight));
-            p.Set("uAmbientGround", Rgb(RenderSettings::Of(engine).ambientGroundLight));
-            p.Set("uDetail", quality.windowDetail ? 1 : 0);
-            p.Set("uCameraPos", camera.transform().position());
-            p.Set("uFogColor", Rgb(RenderSettings::Of(engine).fogColor));
-            p.Set("uFogRange", Vec2{fogStart, fogEnd});
-            if (shadows) {
-                p.Set("uShadowTexel", shadow_.texelSize());
-                p.Set("uShadowMatrix", shadow_.shadowMatrix());
-                p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
-            }
-        }
+    }
     boundMesh_ = &programs_.meshVariants[shadowVariant_][shaders::kPatternCount - 1][1];
     if (shadows) {
         glActiveTexture(GL_TEXTURE1);
@@ -264,7 +269,8 @@ void SceneRenderer::DrawOpaque(const Camera& camera, const Mat4& viewProj, float
 void SceneRenderer::DrawOpaqueGeometry(bool depthOnly) {
     SetConstantModel(Mat4::Identity());
     for (const auto& [d, b] : opaqueBatches_) {
-        if (!depthOnly) BindMaterial(b->material.get());
+        if (!depthOnly)
+            BindMaterial(b->material.get(), shadowVariant_ != 0 && shadow_.Reaches(b->bounds));
         glBindVertexArray(b->geometry.vao);
         glDrawElements(GL_TRIANGLES, b->geometry.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
@@ -278,7 +284,7 @@ void SceneRenderer::DrawOpaqueGeometry(bool depthOnly) {
                (depthOnly || visible_[j]->material == visible_[i]->material))
             instances_.push_back(visible_[j++]->model);
         if (!depthOnly && (i == 0 || visible_[i]->material != visible_[i - 1]->material))
-            BindMaterial(visible_[i]->material);
+            BindMaterial(visible_[i]->material, true);
         cache_.UploadInstances(instances_);
         glBindVertexArray(visible_[i]->geometry->vao);
         glDrawElementsInstanced(GL_TRIANGLES, visible_[i]->geometry->indexCount, GL_UNSIGNED_INT,
@@ -314,7 +320,7 @@ void SceneRenderer::DrawTransparent(const Camera& camera, const Mat4& viewProj,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     for (const auto& [d, it] : items) {
-        BindMaterial(it->material);
+        BindMaterial(it->material, true);
         instances_.assign(1, it->model);
         cache_.UploadInstances(instances_);
         glBindVertexArray(it->geometry->vao);

@@ -70,7 +70,8 @@ public:
 private:
     void SetupMeshProgram(Engine& engine, const Camera& camera, const Mat4& viewProj, bool shadows,
                           float fogStart, float fogEnd);
-    void BindMaterial(const Material* material);
+    // `receivesShadow` false draws without the shadow lookup, for geometry the map does not reach.
+    void BindMaterial(const Material* material, bool receivesShadow);
     void DrawOpaque(const Camera& camera, const Mat4& viewProj, float drawDistance);
     void DrawOpaqueGeometry(bool depthOnly);
     void DrawTransparent(const Camera& camera, const Mat4& viewProj, float drawDistance);

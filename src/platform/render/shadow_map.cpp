@@ -47,6 +47,15 @@ bool ShadowMap::Ensure(int resolution) {
     return true;
 }
 
+bool ShadowMap::Reaches(const Bounds& world) const {
+    // A little slack for the lookup's push along the normal and the filter's reach.
+    constexpr float kSlack = 0.01f;
+    const Bounds b = world.Transformed(shadowMatrix_);
+    const Vec3 lo = b.min(), hi = b.max();
+    return lo.x < 1 + kSlack && hi.x > -kSlack && lo.y < 1 + kSlack && hi.y > -kSlack &&
+           lo.z < 1 + kSlack;
+}
+
 void ShadowMap::Render(Vec3 sunDirection, Vec3 focus, float radius, int resolution,
                        const StaticBatcher& batcher, const std::vector<LooseItem>& loose,
                        uint32_t cullingMask, GlProgram& depthProgram, GpuCache& cache) {

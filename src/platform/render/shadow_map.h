@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/graphics/geometry.h"
 #include "platform/render/draw_list.h"
 
 namespace engine::render {
@@ -29,6 +30,9 @@ public:
                 uint32_t cullingMask, GlProgram& depthProgram, GpuCache& cache);
     // World position to shadow-map texture coordinates and depth, all 0..1.
     const Mat4& shadowMatrix() const { return shadowMatrix_; }
+    // Whether any of `world` lies inside the map: geometry wholly outside it receives no shadow,
+    // so it can be drawn without looking the map up at all.
+    bool Reaches(const Bounds& world) const;
     GLuint texture() const { return texture_; }
     float texelSize() const { return resolution_ > 0 ? 1.0f / resolution_ : 0.0f; }
     void Abandon() {
