@@ -132,8 +132,13 @@ void BM_GameCityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameCityFrame)
     ->ArgName("quality")
-    ->Arg(5)
-    ->Arg(0)
+    // Every level, Ultra first: the README's table of levels quotes these figures.
+    ->Args({5})
+    ->Args({4})
+    ->Args({3})
+    ->Args({2})
+    ->Args({1})
+    ->Args({0})
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
