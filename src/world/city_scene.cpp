@@ -74,7 +74,11 @@ engine::GameObject& BuildCity(engine::Engine& engine, const CityLayout& layout) 
         engine::GameObject& o = engine.CreateObject(piece.name, group);
         o.transform().SetPosition(piece.center);
         o.transform().SetLocalScale(piece.size);
-        o.AddComponent<engine::MeshRenderer>(unitBox, materials.Get(piece.kind, piece.color));
+        auto& renderer =
+            o.AddComponent<engine::MeshRenderer>(unitBox, materials.Get(piece.kind, piece.color));
+        // Roads, pavements and paint lie flat on the ground: they receive shadows but cast none
+        // worth drawing, and their undersides would fill the whole shadow map every frame.
+        renderer.castShadows = piece.kind == PieceKind::Building || piece.kind == PieceKind::Wall;
         switch (piece.kind) {
             case PieceKind::Road:
                 o.tag = "Road";
