@@ -1,6 +1,7 @@
 #include "driving/drift_hud.h"
 
 #include "driving/drift_manager.h"
+#include "driving/number_caption.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -71,9 +72,10 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
                                         64, white, engine::TextAnchor::UpperCenter);
     // Small captions say which number is which. The numbers stay where they are; the total's
     // caption sits to its left, clear of a number of eight digits and of the top buttons.
-    AddText(e, hud, "TotalCaption", topCenter, {140, 40}, {-300, -96}, 24, caption,
-            engine::TextAnchor::MiddleRight)
-        .text = "TOTAL";
+    engine::Text& totalCaption = AddText(e, hud, "TotalCaption", topCenter, {140, 40}, {-300, -96},
+                                         24, caption, engine::TextAnchor::MiddleRight);
+    totalCaption.text = "TOTAL";
+    totalCaption.gameObject().AddComponent<NumberCaption>().number = drift.totalDriftScoreText;
 
     engine::GameObject& live =
         AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);

@@ -1,5 +1,6 @@
 #include "world/event_content.h"
 
+#include "driving/number_caption.h"
 #include "platform/sound/audio_source.h"
 #include "platform/sound/sound_bank.h"
 #include "platform/ui/rect_transform.h"
@@ -32,6 +33,9 @@ void WireEvent(TimedEvent& event, const EventScene& scene, const EndPanel& panel
         event.CurrentDriftTXT = rectOf(d->currentDriftScoreText);
         event.driftTXT = rectOf(d->driftScoreText);
         event.driftFactor = rectOf(d->driftFactorText);
+        // The race's own "SCORE" box labels the total while it runs.
+        if (auto* caption = d->gameObject().GetComponentInChildren<NumberCaption>(true))
+            caption->yieldTo.emplace_back(hud.totalScore);
     }
     if (vehicle::Dashboard* dash = scene.dashboard) {
         event.Custom = dash;

@@ -69,7 +69,9 @@ EventHud BuildEventHud(engine::Engine& e) {
         &Label(e, canvas, "CountdownDisplay", {0.5f, 0.5f}, {0, 120}, {900, 300}, 240, kGold);
     hud.countdown->gameObject().SetActive(false);
 
-    engine::GameObject& timer = Box(e, canvas, "RaceTimer", {1, 1}, {-30, -30}, {300, 130}, kShade);
+    // Under the minimap, which holds the top right corner.
+    engine::GameObject& timer =
+        Box(e, canvas, "RaceTimer", {1, 1}, {-30, -384}, {300, 130}, kShade);
     Label(e, timer, "Caption", {0.5f, 1}, {0, -4}, {300, 36}, 26, kWhite).text = "TIME";
     hud.timeText = &Label(e, timer, "TimeText", {0.5f, 0}, {0, 4}, {300, 96}, 80, kGold);
     timer.SetActive(false);
@@ -81,7 +83,9 @@ EventHud BuildEventHud(engine::Engine& e) {
     total.SetActive(false);
     hud.totalScore = &total;
 
-    engine::GameObject& level = Box(e, canvas, "PizzaLevel", {0, 1}, {30, -30}, {260, 130}, kShade);
+    // Under the pause button, which holds the top left corner.
+    engine::GameObject& level =
+        Box(e, canvas, "PizzaLevel", {0, 1}, {30, -170}, {260, 130}, kShade);
     Label(e, level, "Caption", {0.5f, 1}, {0, -4}, {260, 36}, 26, kWhite).text = "LEVEL";
     hud.pizzaLevelText =
         &Label(e, level, "PizzaLevelText", {0.5f, 0}, {0, 4}, {260, 96}, 80, kGold);

@@ -9,6 +9,7 @@
 #include "core/preference_keys.h"
 #include "driving/drift_collision.h"
 #include "driving/drift_hud.h"
+#include "driving/number_caption.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics.h"
@@ -382,6 +383,26 @@ TEST(DriftTicks, HeatStepsOncePerTickWhateverTheFrameLength) {
         EXPECT_FLOAT_EQ(s.drift->driftScore, s.drift->healthSlider->value())
             << "Power mode pays 1 per tick at 100 km/h, like the gauge";
     }
+}
+
+// "TOTAL" labels a number, so it shows only while there is one, and steps aside while another
+// label of the total (a race's "SCORE" box) is up.
+TEST_F(DriftFixture, TheTotalCaptionShowsOnlyBesideATotalAndNotBesideAnotherLabel) {
+    Build(DriftMode::Normal);
+    auto* caption = e.Find("TotalCaption")->GetComponent<engine::Text>();
+    EXPECT_FALSE(caption->enabled()) << "an empty total has no caption";
+    Slide(60, 100);
+    Coast(80);
+    ASSERT_NE(drift->totalDriftScoreText->text, "");
+    EXPECT_TRUE(caption->enabled());
+
+    engine::GameObject& raceLabel = e.CreateObject("RaceTotalScore");
+    caption->gameObject().GetComponent<game::NumberCaption>()->yieldTo.emplace_back(raceLabel);
+    e.Step(kFrame);
+    EXPECT_FALSE(caption->enabled()) << "the race's own label is up";
+    raceLabel.SetActive(false);
+    e.Step(kFrame);
+    EXPECT_TRUE(caption->enabled());
 }
 
 // The panel's two numbers carry captions that say which is the banked total and which the
