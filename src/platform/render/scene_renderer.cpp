@@ -33,6 +33,10 @@ Vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
 }
 
+Vec3 SkyColor(const Material& sky, const char* name, Color fallback) {
+    return Rgb(sky.HasProperty(name) ? sky.GetColor(name) : fallback);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(GpuCache& cache, Programs& programs, VertexStream& stream)
@@ -103,26 +107,24 @@ void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const
     const QualityLevel& quality = QualitySettings::Current(engine);
     shadowVariant_ = !shadows ? 0 : quality.shadowTaps >= 4 ? 2 : 1;
     Light* sun = SunOf(engine);
-    // Every program of this shadow variant gets the frame's values, and so do the ones without
+    const RenderSettings& settings = RenderSettings::Of(engine);
+    const Vec3 sunDir = sun ? -sun->direction().Normalized() : Vec3{0, 1, 0};
+    const Vec3 sunColor = sun ? Rgb(sun->color) * sun->intensity : Vec3{0, 0, 0};
+    // The frame's values go to every program of this shadow variant, and to the ones without
     // shadows, which draw what lies outside the shadow map.
-    for (int variant = 0; variant < shaders::kShadowVariants; ++variant) {
-        if (variant != 0 && variant != shadowVariant_) continue;
-        for (auto& pair : programs_.meshVariants[variant])
+    const int variants[] = {0, shadowVariant_};
+    for (int v = 0; v < (shadowVariant_ != 0 ? 2 : 1); ++v)
+        for (auto& pair : programs_.meshVariants[variants[v]])
             for (GlProgram& p : pair) {
                 p.Use();
                 p.Set("uViewProj", viewProj);
-                if (sun) {
-                    p.Set("uSunDir", -sun->direction().Normalized());
-                    p.Set("uSunColor", Rgb(sun->color) * sun->intensity);
-                } else {
-                    p.Set("uSunDir", Vec3{0, 1, 0});
-                    p.Set("uSunColor", Vec3{0, 0, 0});
-                }
-                p.Set("uAmbientSky", Rgb(RenderSettings::Of(engine).ambientLight));
-                p.Set("uAmbientGround", Rgb(RenderSettings::Of(engine).ambientGroundLight));
+                p.Set("uSunDir", sunDir);
+                p.Set("uSunColor", sunColor);
+                p.Set("uAmbientSky", Rgb(settings.ambientLight));
+                p.Set("uAmbientGround", Rgb(settings.ambientGroundLight));
                 p.Set("uDetail", quality.windowDetail ? 1 : 0);
                 p.Set("uCameraPos", camera.transform().position());
-                p.Set("uFogColor", Rgb(RenderSettings::Of(engine).fogColor));
+                p.Set("uFogColor", Rgb(settings.fogColor));
                 p.Set("uFogRange", Vec2{fogStart, fogEnd});
                 if (shadows) {
                     p.Set("uShadowTexel", shadow_.texelSize());
@@ -130,7 +132,6 @@ void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const
                     p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
                 }
             }
-    }
     boundMesh_ = &programs_.meshVariants[shadowVariant_][shaders::kPatternCount - 1][1];
     if (shadows) {
         glActiveTexture(GL_TEXTURE1);
@@ -331,10 +332,6 @@ void SceneRenderer::DrawTransparent(const Camera& camera, const Mat4& viewProj,
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-}
-
-Vec3 SceneRenderer::SkyColor(const Material& sky, const char* name, Color fallback) {
-    return Rgb(sky.HasProperty(name) ? sky.GetColor(name) : fallback);
 }
 
 bool SceneRenderer::PrepareSky(Engine& engine) {

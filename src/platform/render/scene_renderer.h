@@ -63,7 +63,6 @@ public:
     using WorldTextHook = std::function<void(Camera&, const Mat4& viewProj, int targetHeight)>;
     void SetWorldTextHook(WorldTextHook hook) { worldText_ = std::move(hook); }
     const FrameStats& stats() const { return stats_; }
-    const SkyCube& skyCube() const { return skyCube_; }
     void ResetStats() { stats_ = FrameStats{}; }
     void Abandon();
 
@@ -77,7 +76,6 @@ private:
     void DrawTransparent(const Camera& camera, const Mat4& viewProj, float drawDistance);
     // Bakes the sky's cube when its look changed; false when there is no sky to draw.
     bool PrepareSky(Engine& engine);
-    static Vec3 SkyColor(const Material& sky, const char* name, Color fallback);
     void DrawSky(Engine& engine, const Camera& camera);
     Light* SunOf(Engine& engine) const;
 

@@ -89,7 +89,6 @@ bool SkyCube::Update(const SkyLook& look, GlProgram& bake, GLuint fullViewVao) {
     glEnable(GL_CULL_FACE);
     look_ = look;
     baked_ = true;
-    ++bakes_;
     return true;
 }
 

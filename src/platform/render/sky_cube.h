@@ -37,8 +37,6 @@ public:
     // could not be made (the sky is then drawn the slow way).
     bool Update(const SkyLook& look, GlProgram& bake, GLuint fullViewVao);
     GLuint texture() const { return texture_; }
-    // How many times the faces were painted: a changed look paints them once more.
-    int bakes() const { return bakes_; }
     void Abandon() { texture_ = framebuffer_ = 0; }
 
 private:
@@ -47,7 +45,6 @@ private:
     GLuint texture_ = 0, framebuffer_ = 0;
     bool baked_ = false, failed_ = false;
     SkyLook look_{};
-    int bakes_ = 0;
 };
 
 }  // namespace engine::render
