@@ -1,4 +1,6 @@
-// Set-up shared by the benchmarks that draw the real city offscreen.
+// Set-up shared by the benchmarks that draw the real city offscreen. The city itself starts as
+// in the tests (tests/city_fixture.h), with the log echo off: loading it logs a great deal,
+// which would drown the figures.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -22,16 +24,8 @@ namespace bench {
 // the benchmark is then marked skipped with the reason.
 engine::Window* CityWindow(benchmark::State& state);
 
-// A headless host with in-memory preferences, the log echo switched off first: loading the city
-// logs a great deal, which would drown the figures. Switch the echo back on when done.
-std::unique_ptr<engine::HeadlessHost> QuietHost();
-
 // One frame a benchmark iteration, read back so that the GPU has really finished it; reports
 // the frames per second as "fps".
 void DrawFrames(benchmark::State& state, engine::HeadlessHost& host, engine::Renderer& renderer);
-
-// The city opens at the dealer's showroom: takes the car on show as its Select button does and
-// returns the player's car (null when the city has none).
-vehicle::Car* TakeShownCar(engine::Engine& e);
 
 }  // namespace bench

@@ -10,6 +10,10 @@
 #include <memory>
 
 #include "bench_city.h"
+#include "city/city_layout.h"
+#include "city_fixture.h"
+#include "driving/autopilot.h"
+#include "life/traffic.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
@@ -21,39 +25,30 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/autopilot.h"
-#include "world/city_layout.h"
+#include "world/city_plan.h"
 #include "world/game_scenes.h"
-#include "world/traffic.h"
 
 namespace {
 
 struct LiveCity {
-    std::unique_ptr<engine::HeadlessHost> host;
-    std::unique_ptr<game::world::Autopilot> pilot;
+    testsupport::GameHost city;
+    engine::HeadlessHost* host = &city.host();
+    std::unique_ptr<game::Autopilot> pilot;
 
     explicit LiveCity(bool streetLife) {
-        host = bench::QuietHost();
-        engine::Engine& e = host->engine();
-        game::world::RegisterGameScenes(e);
+        engine::Engine& e = city.e();
         e.prefs().SetInt("Traffic", streetLife ? 0 : 1);
         e.prefs().SetInt("Peds", streetLife ? 0 : 1);
-        e.scenes().LoadScene(game::world::kCityScene);
-        host->Step(2);
-        vehicle::Car* car = bench::TakeShownCar(e);
+        city.LoadCity(2);
+        vehicle::Car* car = testsupport::TakeShownCar(e);
         const auto plaza = game::world::KeySpots()[0].position;
         car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
                                                 engine::Quat::Identity());
-        pilot = std::make_unique<game::world::Autopilot>(
-            e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
+        pilot = std::make_unique<game::Autopilot>(e, game::Autopilot::SquareLoop(plaza, 15), 75);
         e.SetInputSource(pilot.get());
         host->RunFor(5.0);  // up to speed and sliding, traffic spread out
     }
-    ~LiveCity() {
-        host->engine().SetInputSource(nullptr);
-        host.reset();
-        engine::SetLogEcho(true);
-    }
+    ~LiveCity() { host->engine().SetInputSource(nullptr); }
 };
 
 void BM_CityLifeFrame(benchmark::State& state) {
@@ -86,18 +81,16 @@ void BM_CityLifeRender(benchmark::State& state) {
     engine::Window* window = bench::CityWindow(state);
     if (!window) return;
     {
-        auto hostPtr = bench::QuietHost();
-        engine::HeadlessHost& host = *hostPtr;
+        testsupport::GameHost city;
+        engine::HeadlessHost& host = city.host();
         engine::Engine& e = host.engine();
         engine::QualitySettings::SetQualityLevel(e, 5);
-        game::world::RegisterGameScenes(e);
         e.prefs().SetInt("Traffic", state.range(0) == 2 ? 1 : 0);
         e.prefs().SetInt("Peds", state.range(0) == 2 ? 1 : 0);
-        e.scenes().LoadScene(game::world::kCityScene);
-        host.Step(1);
+        city.LoadCity(1);
         host.RunFor(4.0);
-        auto* traffic = e.FindObjectOfType<game::world::TrafficController>(true);
-        vehicle::Car* car = bench::TakeShownCar(e);
+        auto* traffic = e.FindObjectOfType<game::life::TrafficController>(true);
+        vehicle::Car* car = testsupport::TakeShownCar(e);
         const auto& lanes = traffic->network->lanes;
         size_t best = 0;
         int bestCount = -1;
@@ -128,7 +121,6 @@ void BM_CityLifeRender(benchmark::State& state) {
         const char* labels[] = {"street", "overview", "street, no traffic or pedestrians"};
         state.SetLabel(labels[state.range(0)]);
     }
-    engine::SetLogEcho(true);
 }
 
 BENCHMARK(BM_CityLifeFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench_city.h"
+#include "city_fixture.h"
 #include "core/preference_keys.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/light.h"
@@ -21,15 +22,12 @@ void BM_CityStreet(benchmark::State& state) {
     engine::Window* window = bench::CityWindow(state);
     if (!window) return;
     {
-        auto hostPtr = bench::QuietHost();
-        engine::HeadlessHost& host = *hostPtr;
-        engine::Engine& e = host.engine();
         // A returning player: the first run would pick its own quality level.
-        e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
+        testsupport::GameHost city;
+        engine::HeadlessHost& host = city.host();
+        engine::Engine& e = host.engine();
         engine::QualitySettings::SetQualityLevel(e, static_cast<int>(state.range(0)));
-        game::world::RegisterGameScenes(e);
-        e.scenes().LoadScene(game::world::kCityScene);
-        host.Step(1);
+        city.LoadCity(1);
         engine::Renderer* renderer = engine::Renderer::Install(e, *window);
         // Let the car settle and the static city merge into its batches.
         host.Step(40);
@@ -37,7 +35,6 @@ void BM_CityStreet(benchmark::State& state) {
         state.counters["draws"] = renderer->stats().drawCalls;
         state.counters["triangles"] = renderer->stats().triangles;
     }
-    engine::SetLogEcho(true);
 }
 
 BENCHMARK(BM_CityStreet)

@@ -10,7 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/catalogue_cars.h"
+#include "shops/car_table.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void BM_DriftManagerAndFeedFrame(benchmark::State& state) {
     o.inMemoryPreferences = true;
     engine::HeadlessHost host(o);
     engine::Engine& e = host.engine();
-    game::world::GiveCatalogueCars(e);
+    game::GiveCatalogueCars(e);
     game::DriftManager* drift = nullptr;
     game::DriftFeed* feed = nullptr;
     {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "bench_city.h"
+#include "city_fixture.h"
+#include "driving/autopilot.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_module.h"
 #include "platform/engine/log.h"
@@ -27,7 +29,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "world/autopilot.h"
+#include "world/city_plan.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -75,28 +77,25 @@ void BM_GameCityFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    engine::SetLogEcho(false);
-    engine::HostOptions ho;
-    ho.inMemoryPreferences = true;
-    ho.screenSize = {static_cast<float>(w), static_cast<float>(h)};
-    auto host = std::make_unique<engine::HeadlessHost>(ho);
-    engine::Engine& e = host->engine();
     // A returning player: no first-run tutorial over the city, and no first-run quality
     // default replacing the level asked for.
-    e.prefs().SetInt("HasPlayedBefore", 1);
+    testsupport::GameStart start;
+    start.screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    auto city = std::make_unique<testsupport::GameHost>(start);
+    engine::HeadlessHost* host = &city->host();
+    engine::Engine& e = host->engine();
     engine::QualitySettings::SetQualityLevel(e, quality);
     auto& mark = e.AddModule<LogicDoneMark>();
     if (!engine::Renderer::Install(e, *window)) {
         state.SkipWithError("the renderer could not start");
         return;
     }
-    game::world::RegisterGameScenes(e);
-    e.scenes().LoadScene(game::world::kCityScene);
+    city->LoadCity(1);
     host->Step(1);
-    host->Step(1);
-    bench::TakeShownCar(e);
+    testsupport::TakeShownCar(e);
 
-    game::world::Autopilot pilot(e, game::world::Autopilot::StartFirstPlazaLoop(e), 75);
+    game::Autopilot pilot(
+        e, game::Autopilot::StartPlazaLoop(e, game::world::KeySpots()[0].position), 75);
     e.SetInputSource(&pilot);
     auto frame = [&](double* whole, double* logic) {
         const auto start = Clock::now();
@@ -127,8 +126,7 @@ void BM_GameCityFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
                    (swapped ? " swapped" : " offscreen"));
     e.SetInputSource(nullptr);
-    host.reset();
-    engine::SetLogEcho(true);
+    city.reset();
 }
 BENCHMARK(BM_GameCityFrame)
     ->ArgName("quality")

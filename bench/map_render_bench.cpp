@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "bench_city.h"
+#include "city_fixture.h"
 #include "core/preference_keys.h"
+#include "driving/autopilot.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
 #include "map/map_runtime.h"
@@ -27,7 +29,6 @@
 #include "platform/render/window.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/autopilot.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -36,38 +37,35 @@ enum class Views { None, Minimap, FullMap };
 
 // The city scene at quality 5 with the renderer in place from the start (so the one capture of
 // the city from above is real), or null without an offscreen context.
-std::unique_ptr<engine::HeadlessHost> StartCity(benchmark::State& state) {
+std::unique_ptr<testsupport::GameHost> StartCity(benchmark::State& state) {
     engine::Window* window = bench::CityWindow(state);
     if (!window) return nullptr;
     Zembla::ResetMapStatics();
-    auto host = bench::QuietHost();
-    engine::Engine& e = host->engine();
+    // A returning player: the first-run tutorial would hold the car.
+    auto city = std::make_unique<testsupport::GameHost>();
+    engine::Engine& e = city->e();
     engine::QualitySettings::SetQualityLevel(e, 5);
     engine::Renderer::Install(e, *window);
-    game::world::RegisterGameScenes(e);
-    // A returning player: the first-run tutorial would hold the car.
-    e.prefs().SetInt(game::keys::kHasPlayedBefore, 1);
-    e.scenes().LoadScene(game::world::kCityScene);
-    host->Step(2);
-    return host;
+    city->LoadCity(2);
+    return city;
 }
 
-void StopCity(std::unique_ptr<engine::HeadlessHost> host) {
-    host->engine().SetInputSource(nullptr);
-    host.reset();
+void StopCity(std::unique_ptr<testsupport::GameHost> city) {
+    city->e().SetInputSource(nullptr);
+    city.reset();
     Zembla::ResetMapStatics();
-    engine::SetLogEcho(true);
 }
 
 void RunCity(benchmark::State& state, Views views) {
-    auto host = StartCity(state);
-    if (!host) return;
+    auto city = StartCity(state);
+    if (!city) return;
+    engine::HeadlessHost* host = &city->host();
     engine::Engine& e = host->engine();
     engine::Renderer* renderer = e.Module<engine::Renderer>();
-    vehicle::Car* car = bench::TakeShownCar(e);
+    vehicle::Car* car = testsupport::TakeShownCar(e);
     const engine::Vec3 start = car->transform().position();
     const engine::Vec3 lane{start.x - 20, start.y, 91};
-    game::world::Autopilot pilot(e, {lane, lane + engine::Vec3{-340, 0, 0}}, 75);
+    game::Autopilot pilot(e, {lane, lane + engine::Vec3{-340, 0, 0}}, 75);
     e.SetInputSource(&pilot);
     if (views == Views::None)
         if (auto* mini = e.Find("MinimapCanvas")) mini->SetActive(false);
@@ -99,7 +97,7 @@ void RunCity(benchmark::State& state, Views views) {
     }
     state.counters["map_paints"] = static_cast<double>(paints);
     state.counters["map_skipped"] = static_cast<double>(skipped);
-    StopCity(std::move(host));
+    StopCity(std::move(city));
 }
 
 void BM_CityNoMapViews(benchmark::State& state) {
@@ -115,15 +113,16 @@ void BM_CityWithFullMap(benchmark::State& state) {
 // One repaint of a view's fog and map targets in the city, the car moved a little each time so
 // that the repaint is never skipped; the read-back of one pixel waits for the GPU.
 void RunRepaint(benchmark::State& state, bool full) {
-    auto host = StartCity(state);
-    if (!host) return;
+    auto city = StartCity(state);
+    if (!city) return;
+    engine::HeadlessHost* host = &city->host();
     engine::Engine& e = host->engine();
     if (full) Zembla::MapManager::Get()->OpenMap();
     host->Step(30);
     Zembla::MapViewer* viewer =
         full ? Zembla::MapUI::Get()->GetViewer() : Zembla::Minimap::Get()->GetViewer();
     Zembla::MapRenderer* map = viewer->GetMapRenderer();
-    vehicle::Car* car = bench::TakeShownCar(e);
+    vehicle::Car* car = testsupport::TakeShownCar(e);
     // A drive's worth of fog: 200 circles along the lane.
     for (int i = 0; i < 200; ++i)
         Zembla::MapManager::Get()->RevealAt(
@@ -137,7 +136,7 @@ void RunRepaint(benchmark::State& state, bool full) {
     }
     state.counters["target_w"] = map->GetTextureSize().x;
     state.counters["target_h"] = map->GetTextureSize().y;
-    StopCity(std::move(host));
+    StopCity(std::move(city));
 }
 
 void BM_MinimapRepaint(benchmark::State& state) {

@@ -10,7 +10,7 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/catalogue_cars.h"
+#include "shops/car_table.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Traffic {
     Traffic() {
         engine::SetLogEcho(false);
         world = &engine::InstallPhysics(e);
-        game::world::GiveCatalogueCars(e);
+        game::GiveCatalogueCars(e);
         engine::GameObject& ground = e.CreateObject("Ground");
         ground.tag = "Road";
         ground.transform().SetPosition({0, -0.5f, 0});

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "platform/engine/engine.h"
-#include "platform/ui/button.h"
-#include "platform/vehicle/vehicle_manager.h"
 
 namespace testsupport {
 
@@ -13,14 +11,6 @@ inline engine::EngineOptions InMemoryOptions() {
     o.inMemoryPreferences = true;
     o.dataDir = "/nonexistent-sideslip-test-dir";
     return o;
-}
-
-// The city opens at the dealer's showroom: takes the car on show as its Select button does
-// (also while the first-run tutorial covers the showroom) and returns the player's car.
-inline vehicle::Car* TakeShownCar(engine::Engine& e) {
-    for (engine::Button* button : e.FindObjectsOfType<engine::Button>(true))
-        if (button->gameObject().name == "SelectButton") button->onClick.Invoke();
-    return vehicle::VehicleManager::Get(e).registeredPlayer();
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/race_demo.h"
+#include "driving/autopilot.h"
 #include "driving/drift_manager.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
@@ -16,7 +17,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/autopilot.h"
+#include "world/city_plan.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -64,7 +65,8 @@ int RunDemo(const LaunchOptions& options) {
         if (button->gameObject().name == "SelectButton") button->onClick.Invoke();
     if (!options.freeDrive) return RunRaceDemo(host, renderer, options.shotsDir);
 
-    game::world::Autopilot pilot(e, game::world::Autopilot::StartFirstPlazaLoop(e), 75);
+    game::Autopilot pilot(
+        e, game::Autopilot::StartPlazaLoop(e, game::world::KeySpots()[0].position), 75);
     e.SetInputSource(&pilot);
 
     std::printf("Sideslip demo: %.0f seconds of autopilot driving%s\n", options.demoSeconds,

@@ -4,13 +4,13 @@
 
 #include "core/number_format.h"
 #include "core/score_math.h"
+#include "driving/autopilot.h"
 #include "events/drift_race.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/autopilot.h"
-#include "world/city_layout.h"
+#include "world/city_plan.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ int RunRaceDemo(engine::HeadlessHost& host, engine::Renderer* renderer,
                             host.nextFrame());
     for (int i = 0; i < 3; ++i) e.Step(kFrame);
 
-    game::world::Autopilot pilot(
-        e, game::world::Autopilot::SquareLoop(game::world::KeySpots()[0].position, 14), 75);
+    game::Autopilot pilot(e, game::Autopilot::SquareLoop(game::world::KeySpots()[0].position, 14),
+                          75);
     e.SetInputSource(&pilot);
     bool shotMidRace = false;
     for (int i = 0; i < 60 * 80 && !race->RaceEndMenu->activeSelf(); ++i) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/scenario_script.h"
+#include "driving/autopilot.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/text_mesh.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/autopilot.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -231,7 +231,7 @@ private:
         const engine::Vec3 target{static_cast<float>(c.Number(0)), start.y,
                                   static_cast<float>(c.Number(1))};
         const double limit = c.args.size() > 2 ? c.Number(2) : kDriveToLimitSeconds;
-        game::world::Autopilot pilot(e(), {target}, 60);
+        game::Autopilot pilot(e(), {target}, 60);
         e().SetInputSource(&pilot);
         const double until = e().time().time + limit;
         float distance = 0;

@@ -12,13 +12,8 @@ inline constexpr std::string_view kTotalCash = "TotalCash";
 // int, index into the vehicle controller's car list.
 inline constexpr std::string_view kSelectedVehicle = "SelectedVexaVehicle";
 
-// int, 1 = that car is owned. Index order follows the car catalogue.
-inline constexpr std::string_view kOwnsStartingCar = "OwnsYaMumsCar";
-inline constexpr std::string_view kOwnsTheSussBus = "OwnsTheSussBus";
-inline constexpr std::string_view kOwnsYourFirstCar = "OwnsYourFirstCar";
-inline constexpr std::string_view kOwnsExperiment18A = "OwnsExperiment18A";
-inline constexpr std::string_view kOwnsDriftbergen = "OwnsDriftbergen";
-inline constexpr std::string_view kOwnsTheEloy = "OwnsTheEloy";
+// int, 1 = that car is owned: each car's row in shops/car_table.cpp names its key
+// ("OwnsYaMumsCar", "OwnsTheSussBus", ...).
 
 // float suffixes after a car's object name; 1.0 = that upgrade tier was bought.
 inline constexpr std::string_view kPlus25aTorqueOwned = "_plus25aTorqueOwned";
@@ -37,10 +32,9 @@ inline constexpr std::string_view kMaximumTorque = "_MaximumTorque";
 inline constexpr std::string_view kFrontSuspensionsDamper = "_FrontSuspensionsDamper";
 inline constexpr std::string_view kRearSuspensionsDamper = "_RearSuspensionsDamper";
 
-// int high-score prefixes, followed by the position 0 to 5. 0 or less is an empty slot.
-inline constexpr std::string_view kHighScoreRace[6] = {
-    "HighScore01-", "HighScore02-", "HighScore03-", "HighScore04-", "HighScore05-", "HighScore06-"};
-inline constexpr std::string_view kHighScorePizza = "HighScorePB-";
+// int high scores: each event's row in events/event_table.cpp gives its key prefix
+// ("HighScore01-" … "HighScore06-", "HighScorePB-"), followed by the position 0 to 5. 0 or less
+// is an empty slot.
 inline constexpr int kHighScoreSlots = 6;
 
 // int settings; 0 is the default "on" / kilometres / touch state.

@@ -1,5 +1,6 @@
 #include "driving/drift_hud.h"
 
+#include "driving/drift_display.h"
 #include "driving/drift_manager.h"
 #include "driving/number_caption.h"
 #include "platform/ui/canvas.h"
@@ -43,6 +44,10 @@ void PinText(engine::Text& text, engine::Vec2 anchor, engine::Vec2 pivot, engine
     rt->SetAnchoredPosition(position);
 }
 
+engine::Vec2 At(engine::Vec3 place) {
+    return {place.x, place.y};
+}
+
 engine::GameObject& AddPanel(engine::Engine& e, engine::GameObject& parent, const char* name,
                              engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos,
                              engine::Color color) {
@@ -79,15 +84,15 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
 
     engine::GameObject& live =
         AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);
-    // The three drift texts are laid out so that their driving places are the positions the
-    // timed events put them back to after moving them out of view: (0, -91.57) for the score,
-    // (0, -6.4) for the multiplier and (0, -57.14) for the last drift.
+    // The three drift texts sit at their driving places, where the timed events put them back
+    // after moving them out of view.
     drift.driftScoreText = AddText(e, live, "DriftScore", {0.5f, 0.5f}, {500, 80}, {0, 18}, 60,
                                    gold, engine::TextAnchor::MiddleCenter);
-    PinText(*drift.driftScoreText, {0.5f, 1.0f}, {0.5f, 0.0f}, {0, -91.57f});
+    PinText(*drift.driftScoreText, {0.5f, 1.0f}, {0.5f, 0.0f}, At(DriftDisplay::kDriftScorePlace));
     drift.driftFactorText = AddText(e, live, "DriftFactor", {0.5f, 0.5f}, {300, 50}, {0, -42}, 40,
                                     white, engine::TextAnchor::MiddleCenter);
-    PinText(*drift.driftFactorText, {0.5f, 0.5f}, {0.5f, 1.0f}, {0, -6.4f});
+    PinText(*drift.driftFactorText, {0.5f, 0.5f}, {0.5f, 1.0f},
+            At(DriftDisplay::kDriftFactorPlace));
     AddText(e, live, "DriftCaption", {0.0f, 0.0f}, {90, 28}, {14, 8}, 22, caption,
             engine::TextAnchor::LowerLeft)
         .text = "DRIFT";
@@ -98,7 +103,8 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
         AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, -180}, shade);
     drift.currentDriftScoreText = AddText(e, last, "CurrentDriftScore", {0.5f, 0.5f}, {500, 80},
                                           {0, 0}, 52, white, engine::TextAnchor::MiddleCenter);
-    PinText(*drift.currentDriftScoreText, {0.5f, 1.0f}, {0.5f, 0.35f}, {0, -57.14f});
+    PinText(*drift.currentDriftScoreText, {0.5f, 1.0f}, {0.5f, 0.35f},
+            At(DriftDisplay::kCurrentDriftPlace));
     last.SetActive(false);
     drift.CurrentScoreMenu = last;
 

@@ -37,23 +37,20 @@ void SpeedColliderBase::FixedUpdate() {
                                                              : engine::Vec3{1, 0.9f, 1.5f});
 }
 
-SpeedColliderBase* FitSpeedCollider(engine::GameObject& car, int modelIndex) {
+SpeedColliderBase* FitSpeedCollider(engine::GameObject& car, SmashNose nose) {
     engine::Transform* holder = car.transform().Find("SpeedSmash");
     if (!holder) return nullptr;
     engine::GameObject& o = holder->gameObject();
     if (auto* existing = o.GetComponent<SpeedColliderBase>()) return existing;
-    // Long, boxy or futuristic noses get the full-length volume; saloons a little less; the
-    // short hatchbacks the shortest.
-    switch (modelIndex) {
-        case 1:
-        case 3:
+    switch (nose) {
+        case SmashNose::Long:
             return &o.AddComponent<SpeedColliderFuture>();
-        case 4:
-        case 5:
+        case SmashNose::Saloon:
             return &o.AddComponent<SpeedColliderSedan>();
-        default:
-            return &o.AddComponent<SpeedCollider>();
+        case SmashNose::Short:
+            break;
     }
+    return &o.AddComponent<SpeedCollider>();
 }
 
 }  // namespace game

@@ -50,8 +50,13 @@ public:
     engine::Vec3 BaseScale() const override { return {1, 0.9f, 0.9f}; }
 };
 
-// Puts the variant that suits the car model's body on the car's "SpeedSmash" object (made by
-// the car builder). Returns null for an object without one.
-SpeedColliderBase* FitSpeedCollider(engine::GameObject& car, int modelIndex);
+// Which smash volume suits a car's nose: long, boxy or futuristic noses get the full-length
+// volume (SpeedColliderFuture), saloons a little less (SpeedColliderSedan), the short hatchbacks
+// the shortest (SpeedCollider).
+enum class SmashNose { Short, Long, Saloon };
+
+// Puts the variant for `nose` on the car's "SpeedSmash" object (made by the car builder).
+// Returns null for an object without one.
+SpeedColliderBase* FitSpeedCollider(engine::GameObject& car, SmashNose nose);
 
 }  // namespace game

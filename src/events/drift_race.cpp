@@ -4,30 +4,7 @@
 
 namespace game {
 
-const RaceData& RaceDataFor(int raceNumber) {
-    using events::EventSlot;
-    static const RaceData races[6] = {
-        {"HighScore01-", EventSlot::Race01, {-265, 0.7781f, -26}, {-264, 0.7781f, -26}, 0},
-        {"HighScore02-", EventSlot::Race02, {-404, 0.7781f, -26}, {-404, 0.7781f, -26}, 0},
-        {"HighScore03-", EventSlot::Race03, {-334, 0.7781f, -104}, {-334, 0.7781f, -104}, 180},
-        {"HighScore04-", EventSlot::Race04, {-582, 0.7781f, 5}, {-582, 0.7781f, 5}, 90},
-        {"HighScore05-",
-         EventSlot::Race05,
-         {-590.97f, 0.7781f, -67.54f},
-         {-590.97f, 0.7781f, -67.54f},
-         90},
-        {"HighScore06-",
-         EventSlot::Race06,
-         {-639.02f, 0.7781f, -165.99f},
-         {-639.02f, 0.7781f, -165.99f},
-         0},
-    };
-    int i = raceNumber < 1 ? 0 : raceNumber > 6 ? 5 : raceNumber - 1;
-    return races[i];
-}
-
-DriftRace::DriftRace(const RaceData& data)
-    : TimedEvent(data.highScorePrefix, data.slot), data_(data) {}
+DriftRace::DriftRace(events::EventSlot slot) : TimedEvent(events::EventRowOf(slot)) {}
 
 void DriftRace::Awake() {
     FindPartners();
@@ -40,10 +17,11 @@ void DriftRace::Update() {
 void DriftRace::OnTriggerStay(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     SetShown(raceStartButton, true);
+    EnterZone();
     if (touchMode()) return;
-    events::EventFocus f = focus();
+    MenuFocus f = focus();
     if (f.available() && f.count2() == 0) {
-        f.StartButtonActive(slot());
+        f.Call(row().focusStart);
         f.SetCount2(1);
     }
 }
@@ -51,7 +29,8 @@ void DriftRace::OnTriggerStay(engine::Collider& other) {
 void DriftRace::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     SetShown(raceStartButton, false);
-    events::EventFocus f = focus();
+    LeaveZone();
+    MenuFocus f = focus();
     if (!touchMode() && f.count2() > 0) f.SetCount2(0);
 }
 
@@ -66,13 +45,13 @@ void DriftRace::StartRace() {
     SetCarLocked(true);
     SetShown(countdownDisplay, true);
     HideDriftTexts();
-    ResetAndPlaceCar(data_.startPosition, data_.headingDegrees);
+    ResetAndPlaceCar(row().start, row().heading);
     StartCountDown();
 }
 
 void DriftRace::RetryGame() {
     BeginRun();
-    PrepareRetry(60, data_.retryPosition, data_.headingDegrees);
+    PrepareRetry(60, row().retry, row().heading);
     StartCountDown();
 }
 

@@ -16,8 +16,7 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 
 }  // namespace
 
-PizzaBoiTigger::PizzaBoiTigger()
-    : TimedEvent(std::string(keys::kHighScorePizza), events::EventSlot::PizzaBoi) {}
+PizzaBoiTigger::PizzaBoiTigger() : TimedEvent(events::EventRowOf(events::EventSlot::PizzaBoi)) {}
 
 void PizzaBoiTigger::Start() {
     FindPartners();
@@ -70,9 +69,10 @@ void PizzaBoiTigger::OnTriggerStay(engine::Collider& other) {
         return;
     }
     SetShown(raceStartButton, true);
-    events::EventFocus f = focus();
+    EnterZone();
+    MenuFocus f = focus();
     if (!touchMode() && f.available() && f.count2() == 0) {
-        f.StartButtonActive(slot());
+        f.Call(row().focusStart);
         f.SetCount2(1);
     }
 }
@@ -81,7 +81,8 @@ void PizzaBoiTigger::OnTriggerExit(engine::Collider& other) {
     if (!IsPlayer(other)) return;
     SetShown(raceStartButton, false);
     SetShown(wrongCar, false);
-    events::EventFocus f = focus();
+    LeaveZone();
+    MenuFocus f = focus();
     if (!touchMode() && f.count2() > 0) f.SetCount2(0);
 }
 
@@ -109,7 +110,7 @@ void PizzaBoiTigger::StartRace() {
     SetShown(countdownDisplay, true);
     HideDriftTexts();
     SetShown(raceStartButton, false);
-    ResetAndPlaceCar(kStartPosition, kStartHeading);
+    ResetAndPlaceCar(row().start, row().heading);
     RandomizeDeliveryLocations();
     currentPizzaCount = startingPizzaCount;
     StartDeliveries();
@@ -249,7 +250,7 @@ void PizzaBoiTigger::EndRace() {
 
 void PizzaBoiTigger::RetryGame() {
     BeginDeliveryRun();
-    PrepareRetry(90, kStartPosition, kStartHeading);
+    PrepareRetry(90, row().retry, row().heading);
     SetShown(pizzaLevelTxtUI, false);
     // The point that was active at time-out is switched off before the order changes, so only
     // the point the arrow leads to can take a delivery.

@@ -15,25 +15,43 @@
 namespace game {
 namespace {
 
-// Where the drift display keeps its texts while the player drives, and where they go while the
-// countdown and the results are up.
-const engine::Vec3 kOutOfView{0, 500, 0};
-const engine::Vec3 kCurrentDriftPlace{0, -57.14f, 0};
-const engine::Vec3 kDriftScorePlace{0, -91.57f, 0};
-const engine::Vec3 kDriftFactorPlace{0, -6.4f, 0};
-
-void Place(const engine::Ref<engine::RectTransform>& rect, engine::Vec3 p) {
-    if (rect) rect->transform().SetLocalPosition(p);
-}
-
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
 }
 
 }  // namespace
 
-TimedEvent::TimedEvent(std::string highScorePrefix, events::EventSlot slot)
-    : highScores(std::move(highScorePrefix), 6), slot_(slot) {}
+const char* RunPhaseName(RunPhase phase) {
+    switch (phase) {
+        case RunPhase::Idle:
+            return "Idle";
+        case RunPhase::InZone:
+            return "InZone";
+        case RunPhase::Countdown:
+            return "Countdown";
+        case RunPhase::Running:
+            return "Running";
+        case RunPhase::Ending:
+            return "Ending";
+        case RunPhase::Results:
+            return "Results";
+    }
+    return "?";
+}
+
+TimedEvent::TimedEvent(const events::EventRow& row) : row_(row), highScores(row.keyPrefix, 6) {}
+
+void TimedEvent::SetPhase(RunPhase next) {
+    phase_ = next;
+}
+
+void TimedEvent::EnterZone() {
+    if (phase_ == RunPhase::Idle) SetPhase(RunPhase::InZone);
+}
+
+void TimedEvent::LeaveZone() {
+    if (phase_ == RunPhase::InZone) SetPhase(RunPhase::Idle);
+}
 
 void TimedEvent::FindPartners() {
     // What the scene builder filled in already stays; the look-ups fill the gaps.
@@ -64,6 +82,7 @@ void TimedEvent::SpinAndRunClock() {
     engine::LogInfo("Time has run out!");
     timeRemaining = 0;
     timerIsRunning = false;
+    SetPhase(RunPhase::Ending);
     SetCarLocked(true);
     StartRoutine("RaceEnd", RaceEnd());
 }
@@ -106,15 +125,11 @@ void TimedEvent::ResetAndPlaceCar(engine::Vec3 position, float headingDegrees) {
 }
 
 void TimedEvent::HideDriftTexts() {
-    Place(CurrentDriftTXT, kOutOfView);
-    Place(driftTXT, kOutOfView);
-    Place(driftFactor, kOutOfView);
+    driftDisplay().MoveTextsOutOfView();
 }
 
 void TimedEvent::DriftTextsToDrivingPlaces() {
-    Place(CurrentDriftTXT, kCurrentDriftPlace);
-    Place(driftTXT, kDriftScorePlace);
-    Place(driftFactor, kDriftFactorPlace);
+    driftDisplay().TextsToDrivingPlaces();
 }
 
 void TimedEvent::SetTrafficShown(bool shown) {
@@ -167,10 +182,12 @@ void TimedEvent::LeaveResults() {
     DriftTextsToDrivingPlaces();
     SetCarLocked(false);
     SetShown(raceicon, true);
+    SetPhase(RunPhase::Idle);
 }
 
 void TimedEvent::BeginRun() {
     ++runNumber_;
+    SetPhase(RunPhase::Countdown);
 }
 
 void TimedEvent::StartCountDown() {
@@ -200,6 +217,7 @@ engine::Routine TimedEvent::CountDown() {
     SetText(countdownDisplay, "GO!");
     SetCarLocked(false);
     timerIsRunning = true;
+    SetPhase(RunPhase::Running);
     SetShown(timerGO, true);
     SetShown(totalScore, true);
     SetShown(driftScoreGO, false);
@@ -215,8 +233,7 @@ engine::Routine TimedEvent::CountDown() {
 engine::Routine TimedEvent::RaceEnd() {
     const std::uint64_t run = runNumber_;
     co_await engine::WaitForSeconds{2};
-    while ((driftScoreGO && driftScoreGO->activeInHierarchy()) ||
-           (driftPanalGO && driftPanalGO->activeInHierarchy())) {
+    while (driftDisplay().StillCounting()) {
         co_await engine::WaitForSeconds{1};
         engine::LogInfo("waiting");
     }
@@ -225,9 +242,10 @@ engine::Routine TimedEvent::RaceEnd() {
     AddHighScore(score);
     UpdateScoreTexts();
     SetShown(RaceEndMenu, true);
+    if (run == runNumber_ && phase_ == RunPhase::Ending) SetPhase(RunPhase::Results);
     if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Off);
     if (!touchMode()) {
-        focus().ResumeButtonActive(slot_);
+        focus().Call(row_.focusResume);
         ReleaseStartFocusLatch();
     }
     HideDriftTexts();

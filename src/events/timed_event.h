@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "driving/drift_display.h"
 #include "driving/drift_manager.h"
-#include "events/event_focus.h"
+#include "events/event_table.h"
 #include "events/high_score_table.h"
 #include "events/race_count_down.h"
+#include "frontend/menu_focus.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
@@ -21,6 +23,14 @@
 namespace game {
 
 class UIControlHelper;
+
+// What a run of a timed event is doing. Idle: free driving, the zone waits. InZone: the
+// player's car stands in the start zone and its start button shows. Countdown: 3-2-1 with the
+// car locked on the start line. Running: the clock runs. Ending: the clock ran out and the end
+// waits for the last drift to be banked. Results: the end panel is up (its payout lines follow
+// while it is). Leaving the results goes back to Idle, a retry to Countdown.
+enum class RunPhase { Idle, InZone, Countdown, Running, Ending, Results };
+const char* RunPhaseName(RunPhase phase);
 
 // The run shared by the six drift races and the pizza mission: a start zone with its button, a
 // 3-2-1 countdown, a clock that stands still while the driving display is hidden, and an end
@@ -80,11 +90,13 @@ public:
 
     // Seconds left on the clock, for the demo and tests.
     float secondsLeft() const { return timeRemaining; }
-    // Which event this is (the focus calls and the demo's line use it).
-    events::EventSlot slot() const { return slot_; }
+    // Which event this is, and everything about it that other places read too.
+    events::EventSlot slot() const { return row_.slot; }
+    const events::EventRow& row() const { return row_; }
+    RunPhase phase() const { return phase_; }
 
 protected:
-    TimedEvent(std::string highScorePrefix, events::EventSlot slot);
+    explicit TimedEvent(const events::EventRow& row);
 
     // Own collider, "VexaCanvas" with its dashboard and drift manager, the countdown player and
     // the menu controller.
@@ -105,7 +117,14 @@ protected:
     static void SetShown(const engine::Ref<engine::Text>& text, bool shown);
     bool touchMode() const;
     bool IsPlayer(const engine::Collider& other) const;
-    events::EventFocus focus() { return events::EventFocus(engine(), UIControlHelper); }
+    MenuFocus focus() { return MenuFocus(engine(), UIControlHelper); }
+    // The drift display's texts and panels as this event was given them.
+    DriftDisplay driftDisplay() const {
+        return {CurrentDriftTXT, driftTXT, driftFactor, driftScoreGO, driftPanalGO};
+    }
+    // The start zone: the player's car standing in it, and leaving it.
+    void EnterZone();
+    void LeaveZone();
 
     // The first steps of a retry, shared by every event: end panel away, the clock set to
     // `seconds`, the car at rest at the position, the driving display back, count from 3, the
@@ -137,8 +156,12 @@ private:
     engine::Routine CountDown();
     engine::Routine RaceEnd();
 
+    // The one place the phase changes.
+    void SetPhase(RunPhase next);
+
+    const events::EventRow& row_;
     events::HighScoreTable highScores;
-    events::EventSlot slot_;
+    RunPhase phase_ = RunPhase::Idle;
     std::uint64_t runNumber_ = 0;
 };
 

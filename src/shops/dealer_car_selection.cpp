@@ -5,6 +5,7 @@
 #include "core/update_cash.h"
 #include "driving/drift_collision.h"
 #include "driving/speed_collider.h"
+#include "frontend/menu_focus.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/rigidbody.h"
@@ -13,9 +14,7 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "shops/car_catalogue.h"
-#include "shops/menu_focus.h"
-#include "shops/player_car_handover.h"
+#include "shops/car_table.h"
 
 namespace game {
 
@@ -47,7 +46,7 @@ vehicle::Car* DealerCarSelection::shownCar() const {
 void DealerCarSelection::Start() {
     if (!VexaCamera) VexaCamera = engine().FindObjectOfType<vehicle::CarCamera>();
     engine::Preferences& prefs = engine().prefs();
-    prefs.SetInt(keys::kOwnsStartingCar, 1);
+    prefs.SetInt(CarTable().front().ownedKey, 1);
     selectedIndex = prefs.GetInt(keys::kSelectedVehicle, 0);
     const int models = vehicle::VehicleManager::Get(engine()).ModelCount();
     if (selectedIndex < 0 || selectedIndex >= models) {
@@ -56,7 +55,7 @@ void DealerCarSelection::Start() {
         selectedIndex = 0;
     }
     CreateVehicles();
-    FindCarReceivers(*this, shownCar());
+    if (findCarReceivers) findCarReceivers(*this, shownCar());
     UpdateCash = engine().FindObjectOfType<game::UpdateCash>(true);
     if (UpdateCash) UpdateCash->UpdateCashAmount();
 }
@@ -74,7 +73,8 @@ void DealerCarSelection::CreateVehicles() {
         o.tag = "Untagged";
         o.AddComponent<DriftFeed>();
         o.AddComponent<DriftCollision>();
-        FitSpeedCollider(o, i);  // the smash volume that suits this body
+        // The smash volume that suits this body.
+        if (const CarRow* row = CarRowAt(i)) FitSpeedCollider(o, row->nose);
         o.SetActive(false);
         _spawnedVehicles.emplace_back(car);
     }
@@ -93,9 +93,9 @@ void DealerCarSelection::SpawnVehicle() {
 
     vehicle::VehicleManager& vm = vehicle::VehicleManager::Get(engine());
     vm.SetActivePlayer(shown);
-    HandOverShownCar(*this, *shown);
+    if (handOverShownCar) handOverShownCar(*this, *shown);
 
-    if (const CatalogueCar* entry = CatalogueEntry(selectedIndex)) {
+    if (const CarRow* entry = CarRowAt(selectedIndex)) {
         SetText(CarName, std::string(entry->name));
         UpdateCarDesc(shown->gameObject());
         SetText(hasTurbo, std::string(entry->turbo));
@@ -108,11 +108,12 @@ void DealerCarSelection::SpawnVehicle() {
             SelectBuy();
     }
 
-    const bool noSmoke = selectedIndex == kNoSmokeCar;
+    const CarRow* row = CarRowAt(selectedIndex);
+    const bool noSmoke = row && !row->tyreMarks;
     vm.settings.dontUseAnyParticleEffects = noSmoke;
     vm.settings.dontUseSkidmarks = noSmoke;
 
-    MovePlayerMapIcon(*this, *shown);
+    if (makePlayerIcon) makePlayerIcon(*shown);
     engine::LogInfo(std::string("Is mobile control enabled? ") +
                     (vm.settings.mobileController ? "True" : "False"));
 }
@@ -156,7 +157,7 @@ void DealerCarSelection::UpdateCarDesc(engine::GameObject& car) {
 
 void DealerCarSelection::BuyCar() {
     if (selectedIndex < 1) return;  // the starting car is not for sale
-    const CatalogueCar* entry = CatalogueEntry(selectedIndex);
+    const CarRow* entry = CarRowAt(selectedIndex);
     if (!entry) return;
     engine::Preferences& prefs = engine().prefs();
     if (prefs.GetInt(keys::kTotalCash, 0) < entry->price) {

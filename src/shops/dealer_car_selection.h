@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "events/event_car_receivers.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
@@ -23,13 +24,6 @@ namespace game {
 class DealerTrigger;
 class EndOfTheWorld;
 class GarageTrigger;
-class PizzaBoiTigger;
-class Race01Trigger;
-class Race02Trigger;
-class Race03Trigger;
-class Race04Trigger;
-class Race05Trigger;
-class Race06Trigger;
 class SeeThroughController;
 class UIControlHelper;
 class UpdateCash;
@@ -37,8 +31,10 @@ class UpdateCash;
 // The dealer: spawns every car of the vehicle controller's list at the showroom, shows one at a
 // time with its name, figures and price, sells the ones the player can afford and lets the
 // player choose one. It is the one place that decides which car is the player's: every time it
-// shows a car it hands that car to every component that needs it (player_car_handover.cpp).
-class DealerCarSelection : public engine::Component {
+// shows a car it hands that car to every component that needs it, through the hand-over the
+// scene gives it (the city's: src/world/player_car_handover.cpp). The timed events' fields
+// (race01pause … race06pause, racePBpause) come with EventCarReceivers.
+class DealerCarSelection : public engine::Component, public events::EventCarReceivers {
 public:
     // The spawned instance of every catalogue car, in catalogue order; never shrinks.
     std::vector<engine::Ref<vehicle::Car>> _spawnedVehicles;
@@ -50,19 +46,12 @@ public:
     // Scene to load once a car is chosen; empty stays in this scene.
     std::string nextScene;
 
-    // Receivers of the shown car, found on the first frame (player_car_handover.cpp).
+    // Receivers of the shown car, found on the first frame by the hand-over.
     engine::Ref<SeeThroughController> cam;
     engine::Ref<GarageTrigger> pause;
     engine::Ref<UIControlHelper> paused;  // gets the car on the first frame only
     engine::Ref<EndOfTheWorld> eotw;
     engine::Ref<DealerTrigger> player1;
-    engine::Ref<Race01Trigger> race01pause;
-    engine::Ref<Race02Trigger> race02pause;
-    engine::Ref<Race03Trigger> race03pause;
-    engine::Ref<Race04Trigger> race04pause;
-    engine::Ref<Race05Trigger> race05pause;
-    engine::Ref<Race06Trigger> race06pause;
-    engine::Ref<PizzaBoiTigger> racePBpause;
 
     engine::Ref<game::UpdateCash> UpdateCash;
 
@@ -75,8 +64,12 @@ public:
     engine::Ref<engine::GameObject> Upgraded;
     // Played when a purchase is refused for lack of cash.
     engine::Ref<engine::AudioSource> denied;
-    // Puts the player's map icon (its picture is the map's `PlayerIcon`) on the shown car,
-    // replacing the one before; set by the scene, run only when set.
+    // The hand-over of the shown car, set by the scene; each part runs only when set. First
+    // frame: finds the receivers above and hands each the shown car (null when there is none).
+    // Every show: hands the shown car to the receivers found, then puts the player's map icon
+    // (its picture is the map's `PlayerIcon`) on it, replacing the one before.
+    std::function<void(DealerCarSelection&, vehicle::Car*)> findCarReceivers;
+    std::function<void(DealerCarSelection&, vehicle::Car&)> handOverShownCar;
     std::function<void(vehicle::Car&)> makePlayerIcon;
 
     void Start() override;

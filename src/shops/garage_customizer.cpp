@@ -4,13 +4,13 @@
 
 #include "core/number_format.h"
 #include "core/preference_keys.h"
+#include "frontend/menu_focus.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/customization.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "shops/menu_focus.h"
 
 namespace game {
 
@@ -133,7 +133,7 @@ void GarageCustomizer::Upgrade(UpgradeLine line, int tier) {
     }
     // The clicked Buy button has just been hidden: the focus goes back to the garage's button.
     if (!vehicle::Settings(engine()).mobileController)
-        GaragesActive(engine(), UIControlHelper.get());
+        MenuFocus(engine(), UIControlHelper).Garagesactive();
 }
 
 void GarageCustomizer::SaveStats() {

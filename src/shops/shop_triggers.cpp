@@ -1,6 +1,7 @@
 #include "shops/shop_triggers.h"
 
 #include "core/update_cash.h"
+#include "frontend/menu_focus.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -9,7 +10,6 @@
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "shops/garage_customizer.h"
-#include "shops/menu_focus.h"
 
 namespace game {
 
@@ -116,7 +116,7 @@ engine::Routine GarageTrigger::Die() {
     if (updateCash) updateCash->UpdateCashAmount();
     if (Customizer) Customizer->CheckUIs();
     if (!vehicle::Settings(engine()).mobileController)
-        GaragesActive(engine(), UIControlHelper.get());
+        MenuFocus(engine(), UIControlHelper).Garagesactive();
 }
 
 void GarageTrigger::IsPaused() {

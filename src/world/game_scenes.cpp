@@ -1,36 +1,67 @@
 #include "world/game_scenes.h"
 
+#include "camera/see_through_setup.h"
+#include "city/city_dressing.h"
+#include "city/city_layout.h"
+#include "city/city_light.h"
+#include "city/city_scene.h"
 #include "driving/drift_hud.h"
+#include "driving/hud_canvas.h"
+#include "driving/world_end_content.h"
+#include "events/event_content.h"
+#include "events/event_menu_wiring.h"
+#include "events/pizza_boi_tigger.h"
+#include "frontend/front_end.h"
 #include "frontend/sky_box_rotate.h"
+#include "frontend/title_scene.h"
+#include "life/city_life.h"
+#include "map/map_content.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
-#include "platform/physics/physics_world.h"
 #include "platform/ui/event_system.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/dashboard.h"
-#include "world/catalogue_cars.h"
-#include "world/city_dressing.h"
-#include "world/city_layout.h"
-#include "world/city_life.h"
-#include "world/city_light.h"
-#include "world/city_scene.h"
-#include "world/event_content.h"
-#include "world/event_menu_wiring.h"
-#include "world/front_end.h"
-#include "world/hud_canvas.h"
-#include "world/layers.h"
-#include "world/map_content.h"
-#include "world/shop_content.h"
-#include "world/title_scene.h"
+#include "shops/car_table.h"
+#include "shops/shop_content.h"
+#include "world/city_plan.h"
+#include "world/player_car_handover.h"
 
 namespace game::world {
 namespace {
 
 void BuildSky(engine::Engine& e) {
-    engine::RenderSettings::Of(e).skybox = LateAfternoonSky();
+    engine::RenderSettings::Of(e).skybox = city::LateAfternoonSky();
     e.CreateObject("SkyBox").AddComponent<SkyBoxRotate>();
-    AddLateAfternoonSun(e);
+    city::AddLateAfternoonSun(e);
+}
+
+// The pizza run hides the other zones while it lasts: the races' and the shops'.
+void HideShopsDuringDeliveries(const std::vector<TimedEvent*>& events, const ShopContent& shops) {
+    for (TimedEvent* event : events)
+        if (auto* mission = dynamic_cast<PizzaBoiTigger*>(event)) {
+            mission->allOtherTriggers.emplace_back(shops.dealerZone);
+            mission->allOtherTriggers.emplace_back(shops.garageZone);
+        }
+}
+
+// The driving HUD, the events, the chase camera, the menus with the see-through camera, and the
+// shops, in this order: the events need the HUD, the menus join the events' buttons and the
+// shops the menus' objects.
+void BuildFeatures(engine::Engine& e, const city::CityLayout& layout) {
+    auto& dashboard = CreateVexaCanvas(e);
+    BuildDriftHud(e, dashboard.gameObject());
+    const std::vector<TimedEvent*> timedEvents = events::BuildEventContent(e, layout);
+    auto& chase = vehicle::CreateCarCamera(e);
+    chase.gameObject().tag = "MainCamera";
+    if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
+    BuildFrontEnd(e);
+    BuildSeeThrough(e, chase.gameObject());
+    events::WireEventsToMenu(e, timedEvents);
+    // The dealer spawns the cars at the showroom and hands the shown one over.
+    const ShopContent shops = BuildShopContent(e, dashboard);
+    HideShopsDuringDeliveries(timedEvents, shops);
+    if (shops.dealer) WirePlayerCarHandOver(*shops.dealer);
 }
 
 void BuildEventSystem(engine::Engine& e) {
@@ -39,52 +70,41 @@ void BuildEventSystem(engine::Engine& e) {
 
 // The city in a few steps, so a background load shows real progress.
 std::vector<engine::SceneStep> CitySteps() {
-    auto layout = std::make_shared<CityLayout>(BuildCityLayout());
+    auto layout = std::make_shared<city::CityLayout>(BuildGameCityLayout());
     // The one parent of the city's pieces, which the world end hides.
-    auto city = std::make_shared<engine::Ref<engine::GameObject>>();
+    auto cityRoot = std::make_shared<engine::Ref<engine::GameObject>>();
     std::vector<engine::SceneStep> steps;
-    steps.push_back([city](engine::Engine& e) {
+    steps.push_back([cityRoot](engine::Engine& e) {
         BuildEventSystem(e);
         BuildSky(e);
-        *city = e.CreateObject("City");
+        *cityRoot = e.CreateObject("City");
     });
     constexpr size_t chunk = 120;
     for (size_t first = 0; first < layout->pieces.size(); first += chunk) {
-        steps.push_back([layout, city, first](engine::Engine& e) {
-            CityLayout part;
+        steps.push_back([layout, cityRoot, first](engine::Engine& e) {
+            city::CityLayout part;
             part.bounds = layout->bounds;
             auto end = std::min(layout->pieces.size(), first + chunk);
             part.pieces.assign(layout->pieces.begin() + static_cast<long>(first),
                                layout->pieces.begin() + static_cast<long>(end));
-            engine::GameObject& piece = BuildCity(e, part);
+            engine::GameObject& piece = city::BuildCity(e, part);
             piece.name = "City_" + std::to_string(first / chunk);
-            if (*city) piece.transform().SetParent(&(*city)->transform());
+            if (*cityRoot) piece.transform().SetParent(&(*cityRoot)->transform());
         });
     }
-    steps.push_back([layout, city](engine::Engine& e) {
-        BuildCityDressing(e, *layout);
+    steps.push_back([layout, cityRoot](engine::Engine& e) {
+        city::BuildCityDressing(e, *layout);
         // The dressing goes with the city when the world ends.
         for (engine::GameObject* root : e.RootObjects())
-            if (root->name == "CityDressing" && *city)
-                root->transform().SetParent(&(*city)->transform());
+            if (root->name == "CityDressing" && *cityRoot)
+                root->transform().SetParent(&(*cityRoot)->transform());
     });
-    steps.push_back([layout](engine::Engine& e) {
-        auto& dashboard = CreateVexaCanvas(e);
-        game::BuildDriftHud(e, dashboard.gameObject());
-        const auto events = BuildEventContent(e, *layout);
-        auto& chase = vehicle::CreateCarCamera(e);
-        chase.gameObject().tag = "MainCamera";
-        if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
-        BuildFrontEnd(e);
-        WireEventsToMenu(e, events);
-        // The dealer spawns the six cars at the showroom and hands the shown one over.
-        BuildShopContent(e, dashboard);
-    });
-    steps.push_back([layout](engine::Engine& e) { BuildCityLife(e, *layout); });
-    steps.push_back([layout](engine::Engine& e) { BuildMapContent(e, *layout); });
+    steps.push_back([layout](engine::Engine& e) { BuildFeatures(e, *layout); });
+    steps.push_back([layout](engine::Engine& e) { life::BuildCityLife(e, *layout); });
+    steps.push_back([](engine::Engine& e) { BuildMapContent(e, MapPlaces()); });
     // After the city's life: the world end hides its traffic and pedestrians too.
-    steps.push_back([layout, city](engine::Engine& e) {
-        if (*city) BuildWorldEnd(e, *layout, **city);
+    steps.push_back([cityRoot](engine::Engine& e) {
+        if (*cityRoot) BuildWorldEnd(e, **cityRoot);
     });
     return steps;
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "../shops/shop_scene.h"
+#include "city/city_layout.h"
+#include "driving/autopilot.h"
 #include "driving/drift_manager.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/texture.h"
@@ -21,10 +23,9 @@
 #include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "shops/car_table.h"
 #include "virtual_pad.h"
-#include "world/autopilot.h"
-#include "world/catalogue_cars.h"
-#include "world/city_layout.h"
+#include "world/city_plan.h"
 #include "world/game_scenes.h"
 
 extern char** environ;
@@ -72,7 +73,7 @@ TEST(CityClient, OffscreenScreenshotShowsSkyRoadCarAndDriftTotal) {
     const auto plaza = game::world::KeySpots()[0].position;
     car->transform().SetPositionAndRotation({plaza.x - 15, plaza.y + 0.3f, plaza.z - 8},
                                             engine::Quat::Identity());
-    game::world::Autopilot pilot(e, game::world::Autopilot::SquareLoop(plaza, 15), 75);
+    game::Autopilot pilot(e, game::Autopilot::SquareLoop(plaza, 15), 75);
     e.SetInputSource(&pilot);
     auto* drift = e.FindObjectOfType<game::DriftManager>();
     ASSERT_NE(drift, nullptr);
@@ -132,7 +133,7 @@ TEST(CityClient, GamepadEventsDriveThePlayersCar) {
     {
         engine::HeadlessHost host(QuietHost());
         engine::Engine& e = host.engine();
-        game::world::GiveCatalogueCars(e);
+        game::GiveCatalogueCars(e);
         auto& ground = e.CreateObject("Ground");
         ground.tag = "Road";
         ground.transform().SetPosition({0, -0.5f, 0});

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "driving/patrolling.h"
+#include "city_fixture.h"
+#include "life/patrolling.h"
+#include "life/street_life.h"
+#include "life/street_props.h"
+#include "life/traffic.h"
 #include "offscreen_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/animator.h"
@@ -18,9 +22,6 @@
 #include "platform/vehicle/vehicle_manager.h"
 #include "test_support.h"
 #include "world/game_scenes.h"
-#include "world/street_life.h"
-#include "world/street_props.h"
-#include "world/traffic.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(CityLifeClient, BusyStreetDrawsMovingThingsInstancedNeverMerged) {
     engine::Engine& e = host.engine();
     engine::QualitySettings::SetQualityLevel(e, 5);
     clienttest::OpenCityAsReturningPlayer(host, 3);
-    auto* traffic = e.FindObjectOfType<game::world::TrafficController>();
+    auto* traffic = e.FindObjectOfType<game::life::TrafficController>();
     ASSERT_NE(traffic, nullptr);
     vehicle::Car* car = testsupport::TakeShownCar(e);
     ASSERT_NE(car, nullptr);
@@ -110,10 +111,10 @@ TEST(CityLifeClient, KnockedDownPedestrianIsDrawnFalling) {
     const engine::Vec3 side{ahead.z, 0, -ahead.x};
     const engine::Vec3 at = engine::Vec3{spawn.x, 0, spawn.z} + ahead * 30.0f + side * 0.4f;
     for (int i = -1; i <= 1; ++i)
-        game::world::BuildProp(e, nullptr, game::world::PropKind::Cone,
-                               at - ahead * 3.0f + side * (static_cast<float>(i) * 0.6f), 0);
+        game::life::BuildProp(e, nullptr, game::life::PropKind::Cone,
+                              at - ahead * 3.0f + side * (static_cast<float>(i) * 0.6f), 0);
     auto& people = e.CreateObject("TestPeople");
-    auto& body = game::world::AddWalker(e, people, "Victim", {at}, at, at + ahead * 3.0f, 2);
+    auto& body = game::life::AddWalker(e, people, "Victim", {at}, at, at + ahead * 3.0f, 2);
     auto* walker = body.GetComponent<game::Patrolling>();
     engine::Renderer* renderer = engine::Renderer::Install(e, *window);
     ASSERT_NE(renderer, nullptr);

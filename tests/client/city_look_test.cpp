@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "city/city_layout.h"
+#include "city/city_light.h"
+#include "city_fixture.h"
 #include "offscreen_city.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/camera.h"
@@ -25,8 +28,6 @@
 #include "platform/vehicle/car_lamps.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "test_support.h"
-#include "world/city_layout.h"
-#include "world/city_light.h"
 #include "world/game_scenes.h"
 
 namespace {
@@ -135,8 +136,8 @@ TEST(CityLook, HazeAtTheFarPlaneMatchesTheSkysHorizon) {
         engine::HeadlessHost host(clienttest::InMemoryHost());
         engine::Engine& e = host.engine();
         engine::QualitySettings::SetQualityLevel(e, 3);
-        engine::RenderSettings::Of(e).skybox = game::world::LateAfternoonSky();
-        game::world::AddLateAfternoonSun(e);
+        engine::RenderSettings::Of(e).skybox = game::city::LateAfternoonSky();
+        game::city::AddLateAfternoonSun(e);
         auto ground = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque);
         ground->SetColor({0.3f, 0.5f, 0.25f, 1});
         e.CreateObject("Ground").AddComponent<engine::MeshRenderer>(

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "city/city_layout.h"
+#include "city_fixture.h"
 #include "core/preference_keys.h"
 #include "map/fog_renderer.h"
 #include "map/map_icon.h"
@@ -28,7 +30,6 @@
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "test_support.h"
-#include "world/city_layout.h"
 #include "world/game_scenes.h"
 
 namespace {

@@ -46,8 +46,8 @@ TEST(NumberFormat, PlainConversions) {
 
 TEST(PreferenceKeys, CompositeKeysNeverCollideAcrossCars) {
     using namespace game::keys;
-    EXPECT_EQ(HighScoreKey(kHighScoreRace[0], 0), "HighScore01-0");
-    EXPECT_EQ(HighScoreKey(kHighScorePizza, 5), "HighScorePB-5");
+    EXPECT_EQ(HighScoreKey("HighScore01-", 0), "HighScore01-0");
+    EXPECT_EQ(HighScoreKey("HighScorePB-", 5), "HighScorePB-5");
     EXPECT_EQ(CarKey("SussBus", kPlus10SpeedOwned), "SussBus_plus10SpeedOwned");
     EXPECT_NE(CarKey("SussBus", kMaximumSpeed), CarKey("SussBus2", kMaximumSpeed));
 }

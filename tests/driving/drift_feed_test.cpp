@@ -12,7 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/catalogue_cars.h"
+#include "shops/car_table.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct DriftTrack {
               return o;
           }()) {
         engine::Engine& e = host.engine();
-        game::world::GiveCatalogueCars(e);
+        game::GiveCatalogueCars(e);
         {
             engine::Engine::AwakeBatch batch(e);  // wire fields before Awake, like a scene build
             auto& ground = e.CreateObject("Ground");

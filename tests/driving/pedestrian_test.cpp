@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "driving/patrolling.h"
-#include "driving/static_ped.h"
+#include "life/patrolling.h"
+#include "life/static_ped.h"
+#include "life/street_life.h"
 #include "platform/graphics/animator.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "world/street_life.h"
 
 namespace {
 
@@ -34,14 +34,14 @@ struct PedRig {
         toucher->AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
     }
     game::Patrolling& Walker(std::vector<Vec3> points, Vec3 start, Vec3 death, float speed = 1) {
-        auto& o = game::world::AddWalker(host.engine(), *parent, "Walker", points, start, death, 0);
+        auto& o = game::life::AddWalker(host.engine(), *parent, "Walker", points, start, death, 0);
         auto& w = *o.GetComponent<game::Patrolling>();
         w.speed = speed;
         return w;
     }
     game::StaticPed& Stander(Vec3 at, Vec3 death) {
-        auto& o = game::world::AddStander(host.engine(), *parent, "Stander", at, at + Vec3{0, 0, 1},
-                                          death, 0);
+        auto& o = game::life::AddStander(host.engine(), *parent, "Stander", at, at + Vec3{0, 0, 1},
+                                         death, 0);
         return *o.GetComponent<game::StaticPed>();
     }
     void Touch(engine::Component& ped, const std::string& tag) {

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "driving/drift_manager.h"
-#include "driving/smash_objects.h"
 #include "driving/speed_collider.h"
+#include "life/smash_objects.h"
+#include "life/street_props.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_builder.h"
-#include "world/street_props.h"
+#include "shops/car_table.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct SmashRig {
         manager = &e.CreateObject("VexaCanvas").AddComponent<game::DriftManager>();
         auto& car = e.Instantiate(vehicle::CarTemplate(e, model), Vec3{0, 5, 0}, engine::Quat{});
         car.GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        smash = game::FitSpeedCollider(car, model);
+        smash = game::FitSpeedCollider(car, game::CarRowAt(model)->nose);
         volume = &car.transform().Find("SpeedSmash/SmashVolume")->gameObject();
         host.Step(1);
     }
@@ -145,7 +146,7 @@ struct PropRig {
 
     explicit PropRig(const std::string& tag) {
         engine::Engine& e = host.engine();
-        prop = &game::world::BuildProp(e, nullptr, game::world::PropKind::Cone, {0, 10, 0}, 0);
+        prop = &game::life::BuildProp(e, nullptr, game::life::PropKind::Cone, {0, 10, 0}, 0);
         rb = prop->GetComponent<engine::Rigidbody>();
         rb->SetUseGravity(false);
         rb->SetAngularDrag(0);
@@ -195,7 +196,7 @@ TEST(SmashObjects, ACarDrivingThroughAConeLeavesItLyingWhereItFell) {
     auto& ground = e.CreateObject("Ground");
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
-    auto& cone = game::world::BuildProp(e, nullptr, game::world::PropKind::Cone, {0, 0, 10}, 0);
+    auto& cone = game::life::BuildProp(e, nullptr, game::life::PropKind::Cone, {0, 0, 10}, 0);
     auto& car = e.Instantiate(vehicle::CarTemplate(e, 0), Vec3{0, 0.8f, 0}, engine::Quat{});
     host.Step(5);
     car.GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 12});

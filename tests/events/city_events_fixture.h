@@ -5,16 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "city_fixture.h"
 #include "driving/drift_manager.h"
-#include "platform/engine/log.h"
-#include "platform/host/headless_host.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
-#include "platform/vehicle/vehicle_manager.h"
-#include "shops/car_catalogue.h"
-#include "world/game_scenes.h"
 
 namespace eventtest {
 
@@ -22,33 +17,21 @@ namespace eventtest {
 class CityEvents : public ::testing::Test {
 protected:
     void Load(int carIndex = 0, bool gamepadMode = false) {
-        engine::SetLogEcho(false);
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        host = std::make_unique<engine::HeadlessHost>(o);
-        engine::Engine& e = host->engine();
-        e.prefs().SetInt("SelectedVexaVehicle", carIndex);
-        // A returning player: the first-run tutorial would hold the car.
-        e.prefs().SetInt("HasPlayedBefore", 1);
-        e.prefs().SetInt("BT", gamepadMode ? 1 : 0);
-        if (gamepadMode) host->input().SetGamepadPresentNow(true);
-        if (const game::CatalogueCar* owned = game::CatalogueEntry(carIndex))
-            e.prefs().SetInt(owned->ownedKey, 1);
-        game::world::RegisterGameScenes(e);
-        e.scenes().LoadScene(game::world::kCityScene);
-        host->Step(2);
-        // The city opens at the dealer's showroom: take the car on show.
-        if (engine::GameObject* select = e.Find("SelectButton"))
-            if (auto* button = select->GetComponent<engine::Button>()) button->onClick.Invoke();
-        host->Step(1);
-        car = vehicle::VehicleManager::Get(e).registeredPlayer();
+        testsupport::GameStart start;
+        start.selectedCar = carIndex;
+        start.ownsSelectedCar = true;
+        start.gamepadMode = gamepadMode;
+        gameHost = std::make_unique<testsupport::GameHost>(start);
+        host = &gameHost->host();
+        gameHost->LoadCity();
+        car = gameHost->TakeShownCar();
         ASSERT_NE(car, nullptr);
-        drift = e.FindObjectOfType<game::DriftManager>();
+        drift = e().FindObjectOfType<game::DriftManager>();
         ASSERT_NE(drift, nullptr);
     }
     void TearDown() override {
-        host.reset();
-        engine::SetLogEcho(true);
+        host = nullptr;
+        gameHost.reset();
     }
 
     engine::Engine& e() { return host->engine(); }
@@ -88,7 +71,8 @@ protected:
         return t ? &t->gameObject() : nullptr;
     }
 
-    std::unique_ptr<engine::HeadlessHost> host;
+    std::unique_ptr<testsupport::GameHost> gameHost;
+    engine::HeadlessHost* host = nullptr;
     vehicle::Car* car = nullptr;
     game::DriftManager* drift = nullptr;
 };

@@ -119,7 +119,7 @@ TEST_F(EventGamepad, StartAndEndPanelsAreReachedWithThePad) {
         EXPECT_TRUE(car->canControl) << "free driving again";
         EXPECT_EQ(helper->count, 0);
         EXPECT_EQ(e().prefs().GetInt("RatingReminder"), 2);
-        host.reset();
+        TearDown();
     }
 }
 

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "city/city_layout.h"
 #include "city_events_fixture.h"
 #include "core/number_format.h"
 #include "events/drift_race.h"
 #include "events/event_math.h"
 #include "events/pizza_boi_tigger.h"
-#include "world/city_layout.h"
-#include "world/pizza_spots.h"
+#include "events/pizza_spots.h"
+#include "world/city_plan.h"
 
 namespace {
 
@@ -257,15 +258,15 @@ TEST_F(PizzaMission, RetryLeavesOnePointAndKeepsTheNewRunsCounters) {
 
 // Every drop-off point lies on a street, clear of kerbs, a short drive from the shop.
 TEST(PizzaDropOffs, OnStreetsWithinReachOfTheShop) {
-    const auto layout = game::world::BuildCityLayout();
-    const auto& spots = game::world::PizzaDropOffSpots();
+    const auto layout = game::world::BuildGameCityLayout();
+    const auto& spots = game::events::PizzaDropOffSpots();
     ASSERT_GE(spots.size(), 8u);
     const engine::Vec3 shop = game::PizzaBoiTigger::kStartPosition;
     for (const auto& s : spots) {
         SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.z));
         for (float dx : {-5.0f, 0.0f, 5.0f})
             for (float dz : {-5.0f, 0.0f, 5.0f})
-                EXPECT_EQ(game::world::GroundHeightAt(layout, s.x + dx, s.z + dz), 0.0f);
+                EXPECT_EQ(game::city::GroundHeightAt(layout, s.x + dx, s.z + dz), 0.0f);
         // Along the streets (no diagonals through blocks) it is at most a 25-second drive at 40
         // km/h.
         EXPECT_LT(std::fabs(s.x - shop.x) + std::fabs(s.z - shop.z), 280.0f);

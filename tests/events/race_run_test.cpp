@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "city/city_layout.h"
 #include "city_events_fixture.h"
 #include "core/number_format.h"
+#include "driving/autopilot.h"
 #include "events/drift_race.h"
 #include "platform/engine/log.h"
 #include "platform/sound/audio_source.h"
-#include "world/autopilot.h"
-#include "world/city_layout.h"
+#include "world/city_plan.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     // Slides around the plaza until the clock has run out, then lets go of the controls.
     void SlideUntilTimeOut() {
         const auto plaza = game::world::KeySpots()[0].position;
-        game::world::Autopilot pilot(e(), game::world::Autopilot::SquareLoop(plaza, 14), 75);
+        game::Autopilot pilot(e(), game::Autopilot::SquareLoop(plaza, 14), 75);
         e().SetInputSource(&pilot);
         for (int i = 0; i < 60 * 70 && (race->timerIsRunning || race->secondsLeft() > 0); ++i)
             host->Step(1);

@@ -2,31 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
 
-#include "platform/engine/log.h"
-#include "platform/host/headless_host.h"
-#include "platform/ui/button.h"
-#include "world/game_scenes.h"
+#include "city_fixture.h"
 
 namespace frontendtest {
 
-// A quiet headless game with the real scenes registered; the store lives in memory unless a
-// data folder is given (for runs that must find what an earlier run stored).
+// A quiet headless game with the real scenes registered, as a first-time player starts it;
+// the store lives in memory unless a data folder is given (for runs that must find what an
+// earlier run stored).
 struct Game {
     explicit Game(std::filesystem::path dataDir = {},
-                  engine::Platform platform = engine::Platform::Desktop) {
-        engine::SetLogEcho(false);
-        engine::HostOptions o;
-        o.inMemoryPreferences = dataDir.empty();
-        o.dataDir = dataDir;
-        o.platform = platform;
-        host = std::make_unique<engine::HeadlessHost>(o);
-        game::world::RegisterGameScenes(e());
-    }
-    ~Game() {
-        host.reset();
-        engine::SetLogEcho(true);
+                  engine::Platform platform = engine::Platform::Desktop)
+        : gameHost(FirstRun(std::move(dataDir), platform)), host(&gameHost.host()) {}
+    static testsupport::GameStart FirstRun(std::filesystem::path dataDir,
+                                           engine::Platform platform) {
+        testsupport::GameStart start;
+        start.returningPlayer = false;
+        start.dataDir = std::move(dataDir);
+        start.platform = platform;
+        return start;
     }
     engine::Engine& e() { return host->engine(); }
     engine::ScriptedInput& in() { return host->input(); }
@@ -38,13 +33,10 @@ struct Game {
     }
     bool Shown(const char* name) { return e().Find(name) != nullptr; }
     // The city opens at the dealer's showroom: take the car on show, as its Select button does.
-    void ChooseShownCar() {
-        if (engine::GameObject* select = e().Find("SelectButton"))
-            if (auto* button = select->GetComponent<engine::Button>()) button->onClick.Invoke();
-        Step(1);
-    }
+    void ChooseShownCar() { gameHost.TakeShownCar(); }
 
-    std::unique_ptr<engine::HeadlessHost> host;
+    testsupport::GameHost gameHost;
+    engine::HeadlessHost* host;
 };
 
 }  // namespace frontendtest

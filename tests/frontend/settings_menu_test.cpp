@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "frontend/front_end.h"
 #include "frontend/ui_control_helper.h"
 #include "frontend_test_util.h"
 #include "platform/graphics/quality_settings.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/front_end.h"
 
 using frontendtest::Game;
 
@@ -40,7 +40,7 @@ struct Menus : Game {
             parents.push_back(&e().CreateObject(name));
         {
             engine::Engine::AwakeBatch batch(e());
-            game::world::BuildFrontEnd(e());
+            game::BuildFrontEnd(e());
         }
         menu = e().FindObjectOfType<game::SettingsMenu>();
         helper = e().FindObjectOfType<game::UIControlHelper>();

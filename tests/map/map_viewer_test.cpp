@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "map/map_panels.h"
 #include "map/map_renderer.h"
 #include "map/map_ui.h"
 #include "map/ui_panel.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "world/map_panels.h"
 
 namespace map_test {
 namespace {
@@ -28,15 +28,15 @@ protected:
         MapScene::SetUp();
         settings_ = &AddSettings({0, 0, 0}, {1000, 1000}, {256, 256});
         AddControls();
-        const game::world::MapViewSizes sizes{256, 128, 128, 64, 256};
+        const game::MapViewSizes sizes{256, 128, 128, 64, 256};
         auto& manager = eng().CreateObject("MapManager");
         {
             engine::Engine::AwakeBatch batch(eng());
             auto& m = manager.AddComponent<Zembla::MapManager>();
-            m.map_ui = game::world::MakeMapUiTemplate(sizes);
-            m.event_system = game::world::MakeEventSystemTemplate();
+            m.map_ui = game::MakeMapUiTemplate(sizes);
+            m.event_system = game::MakeEventSystemTemplate();
         }
-        game::world::BuildMinimap(eng(), sizes);
+        game::BuildMinimap(eng(), sizes);
         car_ = &eng().CreateObject("Car");
         car_->transform().SetPosition({250, 0, -100});
         Zembla::MapIcon::Create(eng(), "Car", Picture(), car_->transform(),

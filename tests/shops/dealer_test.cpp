@@ -232,10 +232,11 @@ TEST(Dealer, KeysPadAndTouchBrowseAndChoose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        engine::HeadlessHost host(shoptest::QuietHost());
+        testsupport::GameHost gameHost;
+        engine::HeadlessHost& host = gameHost.host();
         vehicle::Settings(host.engine()).mobileController = !c.gamepadMode;
         host.engine().prefs().SetInt("OwnsTheSussBus", 1);
-        shoptest::StartCity(host);
+        shoptest::StartCity(gameHost);
         c.nextThenChoose(host);
         vehicle::Car* car = vehicle::VehicleManager::Get(host.engine()).registeredPlayer();
         ASSERT_NE(car, nullptr);

@@ -58,10 +58,11 @@ TEST(ShopMenus, ThePlayersMapIconRidesOnTheCarOnShow) {
 // the car's name is shown, and South takes the car.
 TEST(ShopMenus, GamepadModeBrowsesWithLeftAndRight) {
     QuietLog quiet;
-    engine::HeadlessHost host(shoptest::QuietHost());
+    testsupport::GameHost gameHost;
+    engine::HeadlessHost& host = gameHost.host();
     host.engine().prefs().SetInt("BT", 1);
     host.engine().prefs().SetInt("OwnsYourFirstCar", 1);
-    shoptest::StartCity(host);
+    shoptest::StartCity(gameHost);
     auto tap = [&](engine::Key k) {
         host.input().TapKey(k, host.nextFrame());
         host.Step(3);
@@ -81,8 +82,11 @@ TEST(ShopMenus, GamepadModeBrowsesWithLeftAndRight) {
 // On the first run the tutorial lies where the dealer's panel goes; closing it brings the panel.
 TEST(ShopMenus, TheTutorialComesBeforeTheShowroom) {
     QuietLog quiet;
-    engine::HeadlessHost host(shoptest::QuietHost());
-    shoptest::StartCity(host, true);
+    testsupport::GameStart firstRun;
+    firstRun.returningPlayer = false;
+    testsupport::GameHost gameHost(firstRun);
+    engine::HeadlessHost& host = gameHost.host();
+    shoptest::StartCity(gameHost);
     auto shown = [&](const char* n) { return host.engine().Find(n) != nullptr; };
     ASSERT_TRUE(shown("tutPanel"));
     EXPECT_FALSE(shown("selector"));
@@ -112,10 +116,11 @@ TEST(ShopMenus, ThePauseMenuShowsTheCashLeftAfterAPurchase) {
 // gives the car back.
 TEST(ShopMenus, TheBackKeyClosesTheGarage) {
     QuietLog quiet;
-    engine::HostOptions o = shoptest::QuietHost();
-    o.platform = engine::Platform::AndroidLike;
-    engine::HeadlessHost host(o);
-    shoptest::StartCity(host);
+    testsupport::GameStart android;
+    android.platform = engine::Platform::AndroidLike;
+    testsupport::GameHost gameHost(android);
+    engine::HeadlessHost& host = gameHost.host();
+    shoptest::StartCity(gameHost);
     ASSERT_TRUE(shoptest::Click(host, "SelectButton"));
     vehicle::Car& car = *shoptest::ShownCar(host);
     shoptest::Place(car, {-212, 0.8f, -190}, 90, 6);

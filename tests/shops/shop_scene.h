@@ -3,30 +3,21 @@
 #include <string>
 #include <string_view>
 
+#include "city_fixture.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/game_scenes.h"
 
 // Helpers for driving the real city scene the way a player does.
 namespace shoptest {
 
-inline engine::HostOptions QuietHost() {
-    engine::HostOptions o;
-    o.inMemoryPreferences = true;
-    return o;
-}
-
-// Loads the city and runs its first frames: the dealer has spawned its cars and shows one. A
-// returning player unless `firstRun`: the first-run tutorial would lie over the dealer.
-inline void StartCity(engine::HeadlessHost& host, bool firstRun = false) {
-    if (!firstRun) host.engine().prefs().SetInt("HasPlayedBefore", 1);
-    game::world::RegisterGameScenes(host.engine());
-    host.engine().scenes().LoadScene(game::world::kCityScene);
-    host.Step(3);
+// The city's first frames as a shop test wants them: the dealer has spawned its cars and shows
+// one.
+inline void StartCity(testsupport::GameHost& city) {
+    city.LoadCity(3);
 }
 
 // The centre of a widget on the screen, in pixels.
@@ -64,10 +55,14 @@ inline bool Shown(engine::HeadlessHost& host, std::string_view name) {
 
 // The city scene running headless with the dealer started, and the ways a player looks at it.
 struct Scene {
-    explicit Scene(int cash = 0, int selected = -1) : host(QuietHost()) {
+    explicit Scene(int cash = 0, int selected = -1) : gameHost(Selecting(selected)) {
         if (cash) prefs().SetInt("TotalCash", cash);
-        if (selected >= 0) prefs().SetInt("SelectedVexaVehicle", selected);
-        StartCity(host);
+        StartCity(gameHost);
+    }
+    static testsupport::GameStart Selecting(int selected) {
+        testsupport::GameStart start;
+        start.selectedCar = selected;
+        return start;
     }
     engine::Engine& engine() { return host.engine(); }
     engine::Preferences& prefs() { return host.engine().prefs(); }
@@ -80,7 +75,8 @@ struct Scene {
     bool Click(std::string_view name) { return shoptest::Click(host, name); }
     vehicle::Car* car() { return ShownCar(host); }
 
-    engine::HeadlessHost host;
+    testsupport::GameHost gameHost;
+    engine::HeadlessHost& host = gameHost.host();
 };
 
 }  // namespace shoptest

@@ -2,28 +2,23 @@
 // driving keys keep driving, and the handbrake button never presses the button again.
 #include <gtest/gtest.h>
 
+#include "city_fixture.h"
 #include "platform/engine/log.h"
 #include "platform/host/headless_host.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
-#include "test_support.h"
 #include "world/game_scenes.h"
 
 namespace {
 
 TEST(DrivingFocus, AClickedDrivingButtonTakesNoKeysOrGamepadButtons) {
-    engine::SetLogEcho(false);
-    engine::HostOptions o;
-    o.inMemoryPreferences = true;
-    engine::HeadlessHost host(o);
-    engine::Engine& e = host.engine();
-    e.prefs().SetInt("HasPlayedBefore", 1);  // no first-run tutorial over the dashboard
-    game::world::RegisterGameScenes(e);
-    e.scenes().LoadScene(game::world::kCityScene);
-    host.Step(5);
-    ASSERT_NE(testsupport::TakeShownCar(e), nullptr);
-    host.Step(1);
+    // A returning player: no first-run tutorial over the dashboard.
+    testsupport::GameHost city;
+    engine::HeadlessHost& host = city.host();
+    engine::Engine& e = city.e();
+    city.LoadCity(5);
+    ASSERT_NE(city.TakeShownCar(), nullptr);
 
     for (const char* name : {"ResetCar", "Camera"}) {
         SCOPED_TRACE(name);
@@ -55,7 +50,6 @@ TEST(DrivingFocus, AClickedDrivingButtonTakesNoKeysOrGamepadButtons) {
         EXPECT_EQ(clicks, 1) << "neither Enter nor South pressed the button again";
         EXPECT_EQ(events->currentSelectedGameObject(), nullptr) << "no widget took the focus";
     }
-    engine::SetLogEcho(true);
 }
 
 }  // namespace

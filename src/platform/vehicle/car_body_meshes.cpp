@@ -21,42 +21,6 @@ using engine::Mesh;
 using engine::Vec3;
 namespace lp = engine::lowpoly;
 
-// Where a silhouette's lines sit, as shares of the body: heights of the height, lengths of the
-// half length from the tail (-1) to the nose (+1).
-struct BodyStyle {
-    float noseTop;    // top of the nose at the front face
-    float belt;       // belt line where the glass starts
-    float tailTop;    // top of the tail at the rear face
-    float bonnetEnd;  // where the windscreen meets the bonnet
-    float roofFront;  // front and back edges of the roof
-    float roofBack;
-    float deckStart;    // where the rear window or hatch meets the body
-    float cabinNarrow;  // glass house width as a share of the body's width
-    bool chrome;        // bright bumpers
-};
-
-BodyStyle StyleOf(const std::string& objectName) {
-    // clang-format off
-    static const std::map<std::string, BodyStyle> styles = {
-        // Family hatchback: short bonnet, long roof, steep hatch.
-        {"YaMumsCar",     {0.44f, 0.52f, 0.50f, 0.42f, 0.18f, -0.80f, -0.93f, 0.88f, false}},
-        // Van: almost no bonnet, a tall box to the back.
-        {"TheSussBus",    {0.42f, 0.48f, 0.48f, 0.80f, 0.62f, -0.97f, -0.99f, 0.93f, false}},
-        // Delivery car: a small upright box with a sign on the roof.
-        {"PizzaBoi",      {0.46f, 0.54f, 0.52f, 0.52f, 0.30f, -0.78f, -0.92f, 0.9f, false}},
-        // Experimental wedge: a knife nose rising to a flat deck, a tiny canopy.
-        {"Experiment18A", {0.16f, 0.52f, 0.55f, 0.22f, -0.12f, -0.42f, -0.62f, 0.78f, false}},
-        // Sports coupé: long bonnet, low fastback.
-        {"Driftbergen",   {0.36f, 0.50f, 0.46f, 0.18f, -0.10f, -0.48f, -0.86f, 0.84f, false}},
-        // Long old saloon: three boxes, chrome bumpers.
-        {"TheElroy",      {0.50f, 0.58f, 0.56f, 0.30f, 0.08f, -0.40f, -0.56f, 0.86f, true}},
-    };
-    // clang-format on
-    auto it = styles.find(objectName);
-    return it != styles.end() ? it->second : BodyStyle{0.45f, 0.52f,  0.5f,  0.4f, 0.15f,
-                                                       -0.5f, -0.75f, 0.86f, false};
-}
-
 const Color kGlass{0.16f, 0.22f, 0.28f, 1};
 const Color kTrim{0.10f, 0.10f, 0.11f, 1};
 const Color kChrome{0.78f, 0.78f, 0.80f, 1};
@@ -90,7 +54,7 @@ void Slice(Mesh& m, float x0, float x1, float z0, float z1, float bottom, const 
 }
 
 CarBodyMeshes Build(const CarModel& model) {
-    const BodyStyle s = StyleOf(model.objectName);
+    const BodyStyle& s = model.bodyStyle;
     const float w = model.bodySize.x * 0.5f, H = model.bodySize.y, len = model.bodySize.z * 0.5f;
     const Color paint = model.bodyColor;
     Lower body{w, len, H, s};

@@ -20,6 +20,20 @@ struct BodyPiece {
 
 // Everything that makes one car model: its names, its body, its wheels, its engine and its
 // handling. The car's local frame has its origin at the centre of mass, +Z forward, +Y up.
+// Where a body's silhouette lines sit, as shares of the body: heights of the height, lengths of
+// the half length from the tail (-1) to the nose (+1). The defaults are a plain saloon.
+struct BodyStyle {
+    float noseTop = 0.45f;    // top of the nose at the front face
+    float belt = 0.52f;       // belt line where the glass starts
+    float tailTop = 0.5f;     // top of the tail at the rear face
+    float bonnetEnd = 0.4f;   // where the windscreen meets the bonnet
+    float roofFront = 0.15f;  // front and back edges of the roof
+    float roofBack = -0.5f;
+    float deckStart = -0.75f;   // where the rear window or hatch meets the body
+    float cabinNarrow = 0.86f;  // glass house width as a share of the body's width
+    bool chrome = false;        // bright bumpers
+};
+
 struct CarModel {
     std::string objectName;   // name of the spawned car's scene object; prefixes its saved keys
     std::string displayName;  // what the game shows the player
@@ -73,6 +87,7 @@ struct CarModel {
     // Looks.
     engine::Color bodyColor = engine::Color::White();
     engine::Color accentColor = engine::Color::Black();
+    BodyStyle bodyStyle;
     engine::Color smokeColor{0.85f, 0.85f, 0.85f, 0.6f};
     float engineSoundPitch = 1.0f;
 };

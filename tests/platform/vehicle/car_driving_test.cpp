@@ -7,8 +7,8 @@
 
 #include "platform/graphics/particle_system.h"
 #include "platform/input/input.h"
+#include "shops/car_table.h"
 #include "vehicle_test_util.h"
-#include "world/catalogue_cars.h"
 
 using vehicle::Car;
 using vehicle::DriverInput;
@@ -31,7 +31,7 @@ class VehicleModels : public ::testing::TestWithParam<int> {};
 TEST_P(VehicleModels, SettlesOnItsSuspensionAndCarriesItsParts) {
     Track t;
     Car& car = t.Spawn(GetParam(), {0, 0.8f, 0});
-    EXPECT_EQ(car.gameObject().name, game::world::CatalogueCarModels()[GetParam()].objectName);
+    EXPECT_EQ(car.gameObject().name, game::CarTableModels()[GetParam()].objectName);
     EXPECT_EQ(car.gameObject().tag, "Player");
     ASSERT_NE(car.transform().Find("Chassis"), nullptr);
     // A depth-first search for a particle effect finds the explosion, not the tyre smoke.

@@ -13,7 +13,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/car_effects.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "world/catalogue_cars.h"
+#include "shops/car_table.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct FeelTrack {
     explicit FeelTrack(int model = 0) {
         engine::SetLogEcho(false);
         engine::Engine& e = host.engine();
-        game::world::GiveCatalogueCars(e);
+        game::GiveCatalogueCars(e);
         auto& ground = e.CreateObject("Ground");
         ground.tag = "Road";
         ground.transform().SetPosition({0, -0.5f, 0});
@@ -75,8 +75,7 @@ struct FeelTrack {
 // instead of being dragged to a stop on locked ones. Counter-steer then holds the slide on the
 // throttle, and letting go of everything gathers the car again.
 TEST(CarFeel, HeldHandbrakeWithThrottleKeepsSlidingAndCounterSteerHoldsIt) {
-    for (int model = 0; model < static_cast<int>(game::world::CatalogueCarModels().size());
-         ++model) {
+    for (int model = 0; model < static_cast<int>(game::CarTableModels().size()); ++model) {
         SCOPED_TRACE(model);
         FeelTrack t(model);
         t.Hold({Key::W}, 4.0);

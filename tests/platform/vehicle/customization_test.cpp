@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shops/car_table.h"
 #include "vehicle_test_util.h"
-#include "world/catalogue_cars.h"
 
 using vehicle::Car;
 namespace custom = vehicle::customization;
@@ -83,7 +83,7 @@ TEST(VehicleCustomization, LoadAppliesWhatIsStoredAndKeepsTheRestAsItIs) {
 
 TEST(VehicleCustomization, ResetPutsBackTheModelsValuesAndSavesThem) {
     Garage g;
-    const vehicle::CarModel& model = game::world::CatalogueCarModels()[1];
+    const vehicle::CarModel& model = game::CarTableModels()[1];
     custom::SetMaximumSpeed(g.car, 300);
     custom::SetMaximumTorque(g.car, 9000);
     custom::SetFrontSuspensionsDampers(g.car, 1);
@@ -101,8 +101,8 @@ TEST(VehicleCustomization, ResetPutsBackTheModelsValuesAndSavesThem) {
 
     // With a reference model the values of that model are copied instead.
     custom::Reset(g.car, 0);
-    EXPECT_FLOAT_EQ(g.car.maximumSpeed(), game::world::CatalogueCarModels()[0].maximumSpeed);
-    EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), game::world::CatalogueCarModels()[0].maximumTorque);
+    EXPECT_FLOAT_EQ(g.car.maximumSpeed(), game::CarTableModels()[0].maximumSpeed);
+    EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), game::CarTableModels()[0].maximumTorque);
 }
 
 TEST(VehicleCustomization, TheSavedTopSpeedHoldsOnTheRoad) {

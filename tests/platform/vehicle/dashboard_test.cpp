@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "driving/hud_canvas.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -13,7 +14,6 @@
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "vehicle_test_util.h"
-#include "world/hud_canvas.h"
 
 using vehicle::Car;
 using vehicle::Dashboard;
@@ -23,7 +23,7 @@ using vehicle::MobileControls;
 namespace {
 
 struct Cockpit : vehicletest::Track {
-    Dashboard& dash = game::world::CreateVexaCanvas(e);
+    Dashboard& dash = game::CreateVexaCanvas(e);
     Cockpit() { e.input().SetScreenSize({1920, 1080}); }
     MobileControls& touch() { return *dash.mobileControls; }
     static engine::Vec2 Centre(const engine::Button& b) {

@@ -8,8 +8,8 @@
 #include "platform/physics/physics.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "shops/car_table.h"
 #include "test_support.h"
-#include "world/catalogue_cars.h"
 
 namespace vehicletest {
 
@@ -26,7 +26,7 @@ struct Track {
     Track() {
         engine::SetLogEcho(false);
         engine::InstallPhysics(e);
-        game::world::GiveCatalogueCars(e);
+        game::GiveCatalogueCars(e);
         ground = &e.CreateObject("Ground");
         ground->tag = "Road";
         ground->transform().SetPosition({0, -0.5f, 0});

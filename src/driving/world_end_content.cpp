@@ -1,0 +1,86 @@
+#include "driving/world_end_content.h"
+
+#include "city/city_exits.h"
+#include "core/scene_roots.h"
+#include "driving/end_of_the_world.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kVolumeDepth = 8;  // the world-end volume across the road's far end
+constexpr float kRailHeight = 1.2f;
+
+std::shared_ptr<engine::Material> Paint(engine::Color c) {
+    auto m = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "ExitRoad");
+    m->SetColor(c);
+    return m;
+}
+
+// A solid box of the exit road, in world coordinates.
+void AddSlab(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+             engine::Vec3 center, engine::Vec3 size, const std::shared_ptr<engine::Material>& paint,
+             const char* tag) {
+    engine::GameObject& o = e.CreateObject(name, &parent);
+    o.tag = tag;
+    o.transform().SetPosition(center);
+    o.transform().SetLocalScale(size);
+    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1, 1, 1}), paint);
+    o.AddComponent<engine::BoxCollider>();
+}
+
+}  // namespace
+
+void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
+    engine::GameObject& roads = e.CreateObject("ExitRoads");
+    auto asphalt = Paint({0.22f, 0.22f, 0.24f, 1});
+    auto rail = Paint({0.85f, 0.85f, 0.88f, 1});
+    auto edge = Paint({0.95f, 0.35f, 0.1f, 1});
+
+    engine::GameObject& worldEnd = e.CreateObject("EndOfTheWorld");
+    // Kinematic, so each volume on a child reports to the one component here.
+    auto& body = worldEnd.AddComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& end = worldEnd.AddComponent<EndOfTheWorld>();
+    end.city = cityRoot;
+    end.traffic = RootNamed(e, "trafficOBJ");
+    end.peds = RootNamed(e, "pedsOBJ");
+
+    for (const city::CityExit& exit : city::CityExits()) {
+        const engine::Vec3 out = exit.outward;
+        const engine::Vec3 across{std::fabs(out.z), 0, std::fabs(out.x)};
+        auto sized = [&](float alongLength, float acrossWidth, float height) {
+            return engine::Vec3{std::fabs(out.x) * alongLength + across.x * acrossWidth, height,
+                                std::fabs(out.z) * alongLength + across.z * acrossWidth};
+        };
+        const engine::Vec3 mid = exit.gate + out * (city::kExitRoadLength / 2);
+        AddSlab(e, roads, "ExitRoad_" + exit.name, mid + engine::Vec3{0, -0.5f, 0},
+                sized(city::kExitRoadLength, city::kExitWidth, 1), asphalt, "Road");
+        for (float side : {-1.0f, 1.0f}) {
+            const engine::Vec3 at = mid + across * (side * (city::kExitWidth / 2 + 0.4f)) +
+                                    engine::Vec3{0, kRailHeight / 2, 0};
+            AddSlab(e, roads, "ExitRail_" + exit.name, at,
+                    sized(city::kExitRoadLength, 0.8f, kRailHeight), rail, "Wall");
+        }
+        // A painted warning line where the road gives out.
+        const engine::Vec3 lip = exit.gate + out * (city::kExitRoadLength - 0.5f);
+        AddSlab(e, roads, "ExitEdge_" + exit.name, lip + engine::Vec3{0, 0.01f, 0},
+                sized(1, city::kExitWidth, 0.04f), edge, "Road");
+
+        engine::GameObject& volume = e.CreateObject("WorldEnd_" + exit.name, &worldEnd);
+        volume.transform().SetPosition(exit.gate +
+                                       out * (city::kExitRoadLength - kVolumeDepth / 2 - 1));
+        auto& box = volume.AddComponent<engine::BoxCollider>();
+        box.SetSize(sized(kVolumeDepth, city::kExitWidth, 6));
+        box.SetCenter({0, 3, 0});
+        box.SetIsTrigger(true);
+    }
+}
+
+}  // namespace game

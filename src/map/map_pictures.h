@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace game {
+
+// Small pictures for the map, drawn in code so the game needs no image files.
+enum class MapSymbol {
+    Flag,    // a race start
+    Dollar,  // the dealer
+    Wrench,  // the garage
+    Pizza,   // the pizza shop
+};
+
+// A round badge in `fill` with a white rim and a white symbol, `size` pixels square.
+std::shared_ptr<engine::Texture> MakeBadgePicture(MapSymbol symbol, engine::Color fill,
+                                                  int size = 64);
+// The player's arrow, pointing up (the car's heading once rotated).
+std::shared_ptr<engine::Texture> MakePlayerArrowPicture(int size = 64);
+// A crosshair for the full map's aim.
+std::shared_ptr<engine::Texture> MakeCrosshairPicture(int size = 32);
+
+}  // namespace game
