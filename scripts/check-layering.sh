@@ -4,7 +4,9 @@
 #     directly nor through a client-backend or private engine header;
 #   - a public engine header never includes a backend library, so the backends stay swappable
 #     and linked privately;
-#   - no file includes a header of a higher layer (the engine core includes nothing above it).
+#   - no file includes a header of a higher layer (the engine core includes nothing above it),
+#     and the game's folders keep their order too: a folder includes only lower ones, and two
+#     folders of one rank know nothing of each other.
 # Usage: check-layering.sh [source-root]   (default: the src folder next to this script)
 set -u
 root="${1:-$(cd "$(dirname "$0")/../src" && pwd)}"
@@ -19,10 +21,19 @@ declare -A rank=(
     [platform/vehicle]=4
     [platform/host]=5
     [platform/render]=6 [platform/audio]=6 [platform/sdl]=6
-    [core]=7 [driving]=7 [events]=7 [shops]=7 [map]=7 [frontend]=7 [camera]=7 [world]=7
-    [app]=8
+    # The game: shared vocabulary, the city and the see-through camera, the driving feel, the
+    # street life and the menus, the map, the timed events, the shops, and the composition root
+    # that builds the city from all of them.
+    [core]=7
+    [city]=8 [camera]=8
+    [driving]=9 [life]=9 [frontend]=9
+    [map]=10
+    [events]=11
+    [shops]=12
+    [world]=13
+    [app]=14
 )
-game_folders="core driving events shops map frontend camera world"
+game_folders="core city camera driving life frontend map events shops world"
 # Client backends: their headers wrap SDL, GL and the mixer, so only the app and tests see them.
 backend_folders="platform/render platform/audio platform/sdl"
 # Headers private to their own module: they may include a backend library, and only files of
@@ -87,8 +98,7 @@ while IFS= read -r file; do
         if $is_game && contains "$backend_folders" "$tfolder"; then
             fail "$file: game code includes the client backend header $target"
         fi
-        if [ "$tfolder" != "$folder" ] && [ "${rank[$tfolder]}" -ge "${rank[$folder]}" ] &&
-            ! { $is_game && contains "$game_folders" "$tfolder"; }; then
+        if [ "$tfolder" != "$folder" ] && [ "${rank[$tfolder]}" -ge "${rank[$folder]}" ]; then
             fail "$file: includes $target of a layer not below $folder"
         fi
     done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
