@@ -7,7 +7,6 @@
 
 #include "platform/graphics/particle_system.h"
 #include "platform/input/input.h"
-#include "shops/car_table.h"
 #include "vehicle_test_util.h"
 
 using vehicle::Car;
@@ -25,38 +24,6 @@ DriverInput Throttle(float steer = 0, float handbrake = 0) {
 }
 
 }  // namespace
-
-class VehicleModels : public ::testing::TestWithParam<int> {};
-
-TEST_P(VehicleModels, SettlesOnItsSuspensionAndCarriesItsParts) {
-    Track t;
-    Car& car = t.Spawn(GetParam(), {0, 0.8f, 0});
-    EXPECT_EQ(car.gameObject().name, game::CarTableModels()[GetParam()].objectName);
-    EXPECT_EQ(car.gameObject().tag, "Player");
-    ASSERT_NE(car.transform().Find("Chassis"), nullptr);
-    // A depth-first search for a particle effect finds the explosion, not the tyre smoke.
-    auto* first = car.gameObject().GetComponentInChildren<engine::ParticleSystem>();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject().name, "Explosion");
-
-    t.Run(3.0f);
-    const float heightBefore = car.transform().position().y;
-    t.Run(1.0f);
-    EXPECT_LT(car.speed(), 0.5f);
-    EXPECT_NEAR(car.transform().position().y, heightBefore, 0.01f);
-    for (const vehicle::Wheel& w : car.wheels()) {
-        EXPECT_TRUE(w.grounded());
-        EXPECT_TRUE(w.hit.SurfaceHasTag("Road"));
-        // Resting on the springs: neither hanging nor bottomed out.
-        EXPECT_GT(w.compression, 0.2f * w.suspensionDistance);
-        EXPECT_LT(w.compression, 0.85f * w.suspensionDistance);
-        EXPECT_NEAR(w.hit.sidewaysSlip, 0.0f, 0.02f);
-    }
-    // Upright.
-    EXPECT_GT(car.transform().up().y, 0.99f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, VehicleModels, ::testing::Range(0, 6));
 
 TEST(VehicleDriving, FullThrottleAcceleratesUpToButNeverPastTheTopSpeed) {
     Track t;

@@ -6,108 +6,20 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "platform/engine/log.h"
-#include "platform/host/headless_host.h"
-#include "platform/physics/physics.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/car_effects.h"
 #include "platform/vehicle/vehicle_manager.h"
-#include "shops/car_table.h"
+#include "vehicle_test_util.h"
 
 namespace {
 
 using engine::Key;
 using engine::Vec3;
 using vehicle::Car;
-
-// A flat road, the player's car on it and the chase camera behind it, driven from the keyboard.
-struct FeelTrack {
-    engine::HeadlessHost host{[] {
-        engine::HostOptions o;
-        o.inMemoryPreferences = true;
-        return o;
-    }()};
-    Car* car = nullptr;
-    vehicle::CarCamera* camera = nullptr;
-
-    explicit FeelTrack(int model = 0) {
-        engine::SetLogEcho(false);
-        engine::Engine& e = host.engine();
-        game::GiveCatalogueCars(e);
-        auto& ground = e.CreateObject("Ground");
-        ground.tag = "Road";
-        ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<engine::BoxCollider>().SetSize({3000, 1, 3000});
-        camera = &vehicle::CreateCarCamera(e);
-        car = vehicle::VehicleManager::Get(e).Spawn(model, {0, 0.8f, 0}, engine::Quat::Identity(),
-                                                    true, true, true);
-        host.Step(30);
-    }
-    ~FeelTrack() { engine::SetLogEcho(true); }
-
-    engine::Engine& e() { return host.engine(); }
-
-    // Holds the keys for the given time, calling `each` after every frame.
-    template <class Fn>
-    void Hold(std::initializer_list<Key> keys, double seconds, Fn&& each) {
-        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-        for (Key k : keys) host.input().HoldKey(k, host.nextFrame(), frames);
-        for (int i = 0; i < frames; ++i) {
-            host.Step(1);
-            each();
-        }
-    }
-    void Hold(std::initializer_list<Key> keys, double seconds) {
-        Hold(keys, seconds, [] {});
-    }
-
-    // Tread speed of a rear wheel over the ground speed along it: above 1 the wheel spins.
-    float RearSpin() const {
-        const vehicle::Wheel& w = car->wheel(vehicle::kRearLeft);
-        return w.angularVelocity * w.radius / std::max(std::fabs(car->forwardSpeed()), 1.0f);
-    }
-};
+using vehicletest::FeelTrack;
 
 }  // namespace
-
-// Handbrake and throttle held together: the car keeps sliding round on spinning rear wheels
-// instead of being dragged to a stop on locked ones. Counter-steer then holds the slide on the
-// throttle, and letting go of everything gathers the car again.
-TEST(CarFeel, HeldHandbrakeWithThrottleKeepsSlidingAndCounterSteerHoldsIt) {
-    for (int model = 0; model < static_cast<int>(game::CarTableModels().size()); ++model) {
-        SCOPED_TRACE(model);
-        FeelTrack t(model);
-        t.Hold({Key::W}, 4.0);
-        ASSERT_GT(t.car->speed(), 40.0f);
-
-        float slowest = 1e9f, spin = 0;
-        int frames = 0, sliding = 0;
-        t.Hold({Key::W, Key::D, Key::Space}, 4.0, [&] {
-            if (++frames < 60) return;  // the first second swings the rear out
-            slowest = std::min(slowest, t.car->speed());
-            sliding += std::fabs(t.car->RearSidewaysSlip()) > 0.25f;
-            spin = std::max(spin, t.RearSpin());
-        });
-        EXPECT_GT(slowest, 15.0f) << "no dead stop with the handbrake held";
-        EXPECT_GT(sliding, (frames - 60) * 9 / 10) << "it slides all the way round";
-        EXPECT_GT(spin, 1.1f) << "the throttle spins the rear wheels";
-        EXPECT_GT(t.car->rpm(), t.car->powertrain().engine.peakRpm * 0.8f);
-
-        // Handbrake off, throttle on, a dab of counter-steer: still sliding, still moving.
-        int held = 0;
-        t.Hold({Key::W, Key::A}, 0.4,
-               [&] { held += std::fabs(t.car->RearSidewaysSlip()) > 0.25f; });
-        EXPECT_GT(held, 20) << "counter-steer and throttle hold the slide";
-        EXPECT_GT(t.car->speed(), 20.0f);
-
-        // Wheel centred, still on the throttle: the car gathers itself and drives on.
-        t.Hold({Key::W}, 3.5);
-        EXPECT_LT(std::fabs(t.car->RearSidewaysSlip()), 0.1f);
-        EXPECT_GT(t.car->speed(), 30.0f);
-        EXPECT_GT(t.car->transform().up().y, 0.95f);
-    }
-}
 
 // Off the throttle the handbrake still does what a handbrake does: it locks the rear and stops
 // the car.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shops/car_table.h"
 #include "vehicle_test_util.h"
 
 using vehicle::Car;
@@ -56,7 +55,7 @@ TEST(VehicleCustomization, SaveWritesAllFourValuesUnderTheCarsName) {
     custom::SetFrontSuspensionsDampers(g.car, 4100);
     custom::SetRearSuspensionsDampers(g.car, 3900);
     custom::Save(g.car);
-    EXPECT_EQ(g.car.gameObject().name, "TheSussBus");
+    EXPECT_EQ(g.car.gameObject().name, "Van");
     EXPECT_FLOAT_EQ(g.Saved("_MaximumSpeed"), 155);
     EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), 375);
     EXPECT_FLOAT_EQ(g.Saved("_FrontSuspensionsDamper"), 4100);
@@ -67,10 +66,10 @@ TEST(VehicleCustomization, SaveWritesAllFourValuesUnderTheCarsName) {
 TEST(VehicleCustomization, LoadAppliesWhatIsStoredAndKeepsTheRestAsItIs) {
     Garage g;
     const float torque = g.car.maximumTorque(), rear = g.car.rearDamper();
-    g.prefs.SetFloat("TheSussBus_MaximumSpeed", 999);  // stored out of bounds
-    g.prefs.SetFloat("TheSussBus_FrontSuspensionsDamper", 5000);
-    g.prefs.SetString("TheSussBus_MaximumTorque", "lots");   // wrongly typed: reads as the default
-    g.prefs.SetFloat("YaMumsCar_RearSuspensionsDamper", 1);  // another car's key
+    g.prefs.SetFloat("Van_MaximumSpeed", 999);  // stored out of bounds
+    g.prefs.SetFloat("Van_FrontSuspensionsDamper", 5000);
+    g.prefs.SetString("Van_MaximumTorque", "lots");          // wrongly typed: reads as the default
+    g.prefs.SetFloat("Hatchback_RearSuspensionsDamper", 1);  // another car's key
     custom::Load(g.car);
     EXPECT_FLOAT_EQ(g.car.maximumSpeed(), 400);
     EXPECT_FLOAT_EQ(g.car.frontDamper(), 5000);
@@ -78,12 +77,12 @@ TEST(VehicleCustomization, LoadAppliesWhatIsStoredAndKeepsTheRestAsItIs) {
     EXPECT_FLOAT_EQ(g.car.maximumTorque(), torque);
     EXPECT_FLOAT_EQ(g.car.rearDamper(), rear);
     // Loading writes nothing.
-    EXPECT_EQ(g.prefs.GetString("TheSussBus_MaximumTorque"), "lots");
+    EXPECT_EQ(g.prefs.GetString("Van_MaximumTorque"), "lots");
 }
 
 TEST(VehicleCustomization, ResetPutsBackTheModelsValuesAndSavesThem) {
     Garage g;
-    const vehicle::CarModel& model = game::CarTableModels()[1];
+    const vehicle::CarModel& model = vehicletest::TestCarModels()[1];
     custom::SetMaximumSpeed(g.car, 300);
     custom::SetMaximumTorque(g.car, 9000);
     custom::SetFrontSuspensionsDampers(g.car, 1);
@@ -101,8 +100,8 @@ TEST(VehicleCustomization, ResetPutsBackTheModelsValuesAndSavesThem) {
 
     // With a reference model the values of that model are copied instead.
     custom::Reset(g.car, 0);
-    EXPECT_FLOAT_EQ(g.car.maximumSpeed(), game::CarTableModels()[0].maximumSpeed);
-    EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), game::CarTableModels()[0].maximumTorque);
+    EXPECT_FLOAT_EQ(g.car.maximumSpeed(), vehicletest::TestCarModels()[0].maximumSpeed);
+    EXPECT_FLOAT_EQ(g.Saved("_MaximumTorque"), vehicletest::TestCarModels()[0].maximumTorque);
 }
 
 TEST(VehicleCustomization, TheSavedTopSpeedHoldsOnTheRoad) {

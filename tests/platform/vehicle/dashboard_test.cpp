@@ -1,4 +1,5 @@
-// The dashboard on "VexaCanvas", the on-screen driving controls and the controller's camera.
+// The dashboard on a canvas of its own, the on-screen driving controls and the controller's
+// camera.
 
 #include "platform/vehicle/dashboard.h"
 
@@ -6,9 +7,9 @@
 
 #include <string>
 
-#include "driving/hud_canvas.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/car_camera.h"
@@ -22,8 +23,15 @@ using vehicle::MobileControls;
 
 namespace {
 
+// A canvas holding the dashboard, as a game puts it on its HUD.
+Dashboard& DashboardOnACanvas(engine::Engine& e) {
+    engine::GameObject& o = e.CreateObject("Canvas");
+    o.AddComponent<engine::Canvas>();
+    return o.AddComponent<Dashboard>();
+}
+
 struct Cockpit : vehicletest::Track {
-    Dashboard& dash = game::CreateVexaCanvas(e);
+    Dashboard& dash = DashboardOnACanvas(e);
     Cockpit() { e.input().SetScreenSize({1920, 1080}); }
     MobileControls& touch() { return *dash.mobileControls; }
     static engine::Vec2 Centre(const engine::Button& b) {
@@ -76,7 +84,7 @@ TEST(VehicleDashboard, ShowsTheActiveCarInTheChosenUnits) {
 
     c.dash.SetDisplayType(DashboardMode::Customization);
     c.e.Step(0);
-    EXPECT_NE(c.dash.customizationText->text.find("Ya Mum's Car"), std::string::npos);
+    EXPECT_NE(c.dash.customizationText->text.find("Hatchback"), std::string::npos);
     EXPECT_NE(c.dash.customizationText->text.find("Top speed: 93 MPH"), std::string::npos);
 }
 

@@ -20,7 +20,7 @@ TEST(VehicleRegistry, SpawnAppliesTheFlagsAndRefusesUnknownModels) {
         t.manager().Spawn(3, {5, 0.6f, 0}, engine::Quat::Euler(0, 90, 0), false, false, false);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->modelIndex(), 3);
-    EXPECT_EQ(shown->gameObject().name, "Experiment18A");
+    EXPECT_EQ(shown->gameObject().name, "Wedge");
     EXPECT_FALSE(shown->canControl);
     EXPECT_FALSE(shown->engineRunning());
     EXPECT_EQ(t.manager().activePlayer(), nullptr);
@@ -42,7 +42,7 @@ TEST(VehicleRegistry, SpawnAppliesTheFlagsAndRefusesUnknownModels) {
 TEST(VehicleRegistry, RegisteringLoadsTheSavedValuesThenTellsTheListeners) {
     vehicletest::Track t;
     Car& car = t.Spawn(2);
-    t.e.prefs().SetFloat("PizzaBoi_MaximumSpeed", 222);
+    t.e.prefs().SetFloat("Courier_MaximumSpeed", 222);
     std::vector<float> seen;
     t.manager().AddPlayerRegisteredListener([&](Car& c) { seen.push_back(c.maximumSpeed()); });
 
