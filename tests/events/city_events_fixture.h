@@ -4,14 +4,42 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "city_fixture.h"
 #include "driving/drift_manager.h"
+#include "events/timed_event.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
 
 namespace eventtest {
+
+// The phases a timed event goes through, one entry per change, looked at every frame.
+class PhaseLog : public engine::Component {
+public:
+    engine::Ref<game::TimedEvent> event;
+    std::vector<std::string> seen;
+
+    void LateUpdate() override { Look(); }
+    void Look() {
+        const std::string now = event ? game::RunPhaseName(event->phase()) : "gone";
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+    }
+    // The phases seen so far, separated by spaces.
+    std::string Sequence() const {
+        std::string out;
+        for (const std::string& phase : seen) out += (out.empty() ? "" : " ") + phase;
+        return out;
+    }
+};
+
+inline PhaseLog& WatchPhases(game::TimedEvent& event) {
+    auto& log = event.engine().CreateObject("PhaseLog").AddComponent<PhaseLog>();
+    log.event = &event;
+    log.Look();
+    return log;
+}
 
 // The real city, headless, with the stored car and store values a test asks for.
 class CityEvents : public ::testing::Test {

@@ -66,6 +66,7 @@ TEST_F(PizzaMission, OnlyThePizzaBoiCanStart) {
         Start(index);
         if (HasFatalFailure()) return;
         const bool right = index == 2;
+        eventtest::PhaseLog& phases = eventtest::WatchPhases(*mission);
         ASSERT_TRUE(DriveUpTo(mission->transform().position(), [&] {
             return mission->wrongCar->activeSelf() || mission->raceStartButton->activeSelf();
         }));
@@ -74,6 +75,8 @@ TEST_F(PizzaMission, OnlyThePizzaBoiCanStart) {
         PutCarAt({-351.52f, 0, 80});
         EXPECT_FALSE(mission->wrongCar->activeSelf());
         EXPECT_FALSE(mission->raceStartButton->activeSelf());
+        EXPECT_EQ(phases.Sequence(), right ? "Idle InZone Idle" : "Idle")
+            << "only a car that may start stands in the zone";
     }
 }
 
@@ -209,6 +212,7 @@ TEST_F(PizzaMission, PayoutIsRaisedByTheDeliveriesAndTheTableKeepsTheRawScore) {
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scoreLine);
+        eventtest::PhaseLog& phases = eventtest::WatchPhases(*mission);
         e().prefs().SetInt("TotalCash", 0);
         for (int i = 0; i < 6; ++i) e().prefs().SetInt("HighScorePB-" + std::to_string(i), 0);
         mission->startingPizzaCount = std::max(1, c.delivered);
@@ -226,6 +230,7 @@ TEST_F(PizzaMission, PayoutIsRaisedByTheDeliveriesAndTheTableKeepsTheRawScore) {
         EXPECT_EQ(mission->pizzaDeliveredCount, 0) << "counters reset once the results are in";
         mission->EndRace();
         host->Step(1);
+        EXPECT_EQ(phases.Sequence(), "Idle Countdown Running Ending Results Idle");
         EXPECT_TRUE(ActivePoints().empty());
         EXPECT_TRUE(mission->pizzaShop->activeSelf());
         for (auto& zone : mission->allOtherTriggers) EXPECT_TRUE(zone->activeSelf());
@@ -236,6 +241,7 @@ TEST_F(PizzaMission, PayoutIsRaisedByTheDeliveriesAndTheTableKeepsTheRawScore) {
 // keeps its first stack and counts while the last run is still being paid.
 TEST_F(PizzaMission, RetryLeavesOnePointAndKeepsTheNewRunsCounters) {
     Start();
+    eventtest::PhaseLog& phases = eventtest::WatchPhases(*mission);
     e().prefs().SetInt("TotalCash", 0);
     mission->StartRace();
     WaitForGo();
@@ -254,6 +260,8 @@ TEST_F(PizzaMission, RetryLeavesOnePointAndKeepsTheNewRunsCounters) {
     mission->DeliverPizza();
     EXPECT_EQ(mission->pizzaDeliveredCount, 1) << "counts start afresh with the new run";
     EXPECT_EQ(ActivePoints(), std::vector<engine::GameObject*>{Current()});
+    EXPECT_EQ(phases.Sequence(), "Idle Countdown Running Ending Results Countdown Running")
+        << "the last run's late payout leaves the new run's phase alone";
 }
 
 // Every drop-off point lies on a street, clear of kerbs, a short drive from the shop.

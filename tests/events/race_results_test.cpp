@@ -180,8 +180,10 @@ TEST_F(RaceResults, ClockAndResultsWaitForTheDriver) {
     host->RunFor(2.5);
     EXPECT_FALSE(race->RaceEndMenu->activeSelf());
     EXPECT_TRUE(race->driftPanalGO->activeSelf());
+    EXPECT_EQ(race->phase(), game::RunPhase::Ending) << "banking the last slide";
     for (int i = 0; i < 60 * 5 && !race->RaceEndMenu->activeSelf(); ++i) host->Step(1);
     ASSERT_TRUE(race->RaceEndMenu->activeSelf());
+    EXPECT_EQ(race->phase(), game::RunPhase::Results);
     EXPECT_FALSE(race->driftPanalGO->activeSelf());
     EXPECT_GE(log.Count("waiting"), 1);
     EXPECT_EQ(race->ScoreText->text, "120") << "the banked slide counts";

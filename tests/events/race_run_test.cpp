@@ -58,6 +58,7 @@ protected:
 // is banked, the table and the cash, then Retry at x -264 and Exit back to free driving.
 TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     engine::LogCapture log;
+    eventtest::PhaseLog& phases = eventtest::WatchPhases(*race);
     drift->totalDriftScore = 777;  // left over from free driving
     e().prefs().SetInt("TotalCash", 40);
     StartFromTheButton();
@@ -66,6 +67,7 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_FALSE(race->raceicon->activeSelf());
     EXPECT_FALSE(e().Find("trafficOBJ")) << "traffic hidden for the race";
     EXPECT_NEAR(car->transform().position().x, -265, 0.3f);
+    EXPECT_EQ(phases.Sequence(), "Idle InZone Countdown");
 
     // Countdown: one number a second with the first sound, then "GO!" with the second.
     std::vector<std::pair<std::string, double>> shown;
@@ -106,6 +108,8 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_TRUE(race->timerIsRunning);
     EXPECT_TRUE(race->timerGO->activeSelf());
     EXPECT_LT(drift->totalDriftScore, 777) << "zeroed at GO!";
+
+    EXPECT_EQ(race->phase(), game::RunPhase::Running);
 
     SlideUntilTimeOut();
     EXPECT_FALSE(car->canControl) << "locked at time-out";
@@ -161,6 +165,8 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     // Exit came before the payout line: the second run is paid all the same.
     host->RunFor(3);
     EXPECT_EQ(e().prefs().GetInt("TotalCash"), cashBefore + 2 * (secondScore / 200));
+    EXPECT_EQ(phases.Sequence(),
+              "Idle InZone Countdown Running Ending Results Countdown Running Ending Results Idle");
 }
 
 // Loaded in the background from the title screen, every event still gets the player's car.

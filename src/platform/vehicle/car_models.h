@@ -92,4 +92,27 @@ struct CarModel {
     float engineSoundPitch = 1.0f;
 };
 
+// Springs that sag the suspension by about half its travel under the car's own weight, with
+// `frontShare` of it on the front axle, and dampers at a comfortable share of critical (the rear
+// a little softer than `damping`). Set the mass and the travel first.
+inline void TuneSuspension(CarModel& m, float frontShare, float damping) {
+    const float corner = m.mass * 9.81f * 0.5f;
+    const float sag = m.suspensionDistance * 0.5f;
+    m.frontSpring = corner * frontShare / sag;
+    m.rearSpring = corner * (1.0f - frontShare) / sag;
+    m.frontDamper = damping;
+    m.rearDamper = damping * 0.92f;
+}
+
+// A tyre whose grip peaks at `peakAngle` radians of slip and falls towards `slideGrip` in a slide.
+inline TyreSetup Tyre(float peakGrip, float slideGrip, float peakAngle, float falloff = 1.6f) {
+    TyreSetup t;
+    t.peakSlipAngle = peakAngle;
+    t.peakSlipRatio = 0.12f;
+    t.curve.peakGrip = peakGrip;
+    t.curve.slideGrip = slideGrip;
+    t.curve.falloff = falloff;
+    return t;
+}
+
 }  // namespace vehicle

@@ -5,28 +5,8 @@ namespace {
 
 using vehicle::CarModel;
 using vehicle::Drivetrain;
-using vehicle::TyreSetup;
-
-// Springs that sag the suspension by about half its travel under the car's own weight, and
-// dampers at a comfortable share of critical.
-void TuneSuspension(CarModel& m, float frontShare, float damping) {
-    const float corner = m.mass * 9.81f * 0.5f;
-    const float sag = m.suspensionDistance * 0.5f;
-    m.frontSpring = corner * frontShare / sag;
-    m.rearSpring = corner * (1.0f - frontShare) / sag;
-    m.frontDamper = damping;
-    m.rearDamper = damping * 0.92f;
-}
-
-TyreSetup Tyre(float peakGrip, float slideGrip, float peakAngle, float falloff = 1.6f) {
-    TyreSetup t;
-    t.peakSlipAngle = peakAngle;
-    t.peakSlipRatio = 0.12f;
-    t.curve.peakGrip = peakGrip;
-    t.curve.slideGrip = slideGrip;
-    t.curve.falloff = falloff;
-    return t;
-}
+using vehicle::TuneSuspension;
+using vehicle::Tyre;
 
 std::vector<CarModel> Build() {
     std::vector<CarModel> models;
