@@ -15,18 +15,11 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toggle.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "temp_folder.h"
 
 using frontendtest::Game;
 
 namespace {
-
-std::filesystem::path FreshFolder(const char* name) {
-    auto dir = std::filesystem::path(::testing::TempDir()) /
-               (std::string(name) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The front end on its own, with stand-ins for the traffic and pedestrian parents that other
 // parts of the city own. `before` fills the store before anything is built.
@@ -200,7 +193,7 @@ TEST(SettingsMenu, OpeningShowsQualityAndOnlyLinksWithAddresses) {
 
 // Changed with the pointer in the panel, every setting is there again after a restart.
 TEST(SettingsMenu, ChoicesMadeInThePanelLastAcrossRuns) {
-    auto dir = FreshFolder("sideslip-settings-kept");
+    auto dir = testsupport::MakeTempFolder("sideslip-settings-kept");
     {
         Menus m([](engine::Preferences& p) { p.SetInt("HasPlayedBefore", 1); }, dir);
         m.Step(1);

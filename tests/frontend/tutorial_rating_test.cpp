@@ -10,16 +10,14 @@
 #include "platform/ui/event_system.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "temp_folder.h"
 
 using frontendtest::Game;
 
 // A fresh store shows the tutorial in the city; closing it (here with the keyboard alone, in
 // gamepad mode) is remembered, and the next run goes straight to driving.
 TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
-    auto dir = std::filesystem::path(::testing::TempDir()) /
-               ("sideslip-tutorial-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = testsupport::MakeTempFolder("sideslip-tutorial");
     {
         Game g(dir);
         g.e().prefs().SetInt("BT", 1);

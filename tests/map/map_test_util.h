@@ -15,6 +15,7 @@
 #include "map/map_runtime.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "temp_folder.h"
 
 namespace map_test {
 
@@ -36,9 +37,7 @@ inline void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
 class MapFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sideslip-map-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testsupport::MakeTempFolder("sideslip-map");
         engine::SetLogEcho(false);
         engine_ = std::make_unique<engine::Engine>(
             engine::EngineOptions{.dataDir = dir_, .inMemoryPreferences = true});

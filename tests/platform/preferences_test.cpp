@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "temp_folder.h"
 
 namespace engine {
 namespace {
@@ -76,9 +77,7 @@ bool SameBits(float a, float b) {
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string dir = (fs::temp_directory_path() / "sideslip-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        dir_ = dir;
+        dir_ = testsupport::MakeTempFolder("sideslip-prefs");
         SetLogEcho(false);
     }
     void TearDown() override {

@@ -10,24 +10,15 @@
 #include "platform/host/headless_host.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
+#include "temp_folder.h"
 #include "world/game_scenes.h"
 
-namespace {
-
-std::filesystem::path FreshFolder(const char* name) {
-    auto dir = std::filesystem::path(::testing::TempDir()) /
-               (std::string(name) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // A store file damaged on disk is kept aside, and the game still starts into the city with
 // fresh defaults: the starting car, a drift manager and a camera.
 TEST(CityStart, DamagedStoreIsMovedAsideAndTheCityStarts) {
-    auto dir = FreshFolder("sideslip-damaged-store");
+    auto dir = testsupport::MakeTempFolder("sideslip-damaged-store");
     {
         std::ofstream f(dir / "preferences.sqlite", std::ios::binary);
         f << "this is not a database, it is a crash victim";
