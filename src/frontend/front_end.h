@@ -2,15 +2,9 @@
 
 #include "platform/engine/engine.h"
 
-namespace vehicle {
-class Car;
-}
-
 namespace game {
+
 class UIControlHelper;
-}
-
-namespace game {
 
 // The city's menus: the pause button and pause menu with the music buttons, the settings
 // panel, the first-run tutorial, the menu controller that gives them the gamepad focus, the
