@@ -118,6 +118,9 @@ public:
     const Impact& lastImpact() const { return impact_; }
     // Hits slower than this into the surface are scrapes: no bounce, no shake, no crunch.
     static constexpr float kImpactSpeed = 2.0f;
+    // Seconds the throttle pushes the car against something without it moving before the car
+    // turns itself along that surface and off it.
+    static constexpr float kPinnedSeconds = 1.0f;
 
     // --- Performance and handling values (customization) ---
     float maximumSpeed() const { return maximumSpeed_; }
@@ -177,8 +180,12 @@ protected:
 private:
     void SetUpWheels();
     DriverInput EffectiveInput(float forwardSpeed);
-    void UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed);
+    // `yawRate` in rad/s, positive turning the nose to the right.
+    void UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed,
+                        float yawRate);
     void UpdateVisuals();
+    // Turns the car off a surface it has been held against with the throttle on (car_unpin.cpp).
+    void FreeIfPinned(float dt, const DriverInput& in);
 
     CarModel model_;
     int modelIndex_ = -1;
@@ -204,6 +211,12 @@ private:
     float slideAngle_ = 0;
     float handbrakeSeconds_ = 0;  // how long the handbrake has been held
     Impact impact_;
+    float pinnedSeconds_ = 0;  // how long the throttle has pushed without the car moving
+    struct Nudge {
+        float seconds = 0;  // left of the help
+        engine::Vec3 velocity;
+        float yawRate = 0;  // rad/s, positive turns the nose right
+    } nudge_;
     engine::Vec3 bodyRestPosition_;
     engine::Quat bodyRestRotation_;
 };

@@ -21,6 +21,8 @@ constexpr int kWheelSubsteps = 3;
 constexpr float kRollingResistance = 0.015f;
 constexpr float kParkingSpeed = 0.8f;    // m/s under which a locked car is held still
 constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks before giving way
+// Degrees short of the front's direction of travel where a full counter-steer stops the wheels.
+constexpr float kCounterSteerShort = 5.0f;
 
 float SignOf(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -77,7 +79,8 @@ DriverInput Car::EffectiveInput(float forwardSpeed) {
     return in;
 }
 
-void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed) {
+void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, float lateralSpeed,
+                         float yawRate) {
     // Keyboards give all or nothing; the wheel follows at a finite rate and centres faster.
     const float target = in.steer;
     const float rate =
@@ -93,6 +96,7 @@ void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, fl
         slideAngle_ = std::atan2(lateralSpeed, forwardSpeed) * engine::kRad2Deg;
     float input = steerState_;
     float assist = 0;
+    float reach = lock;  // how far the wheel may turn from the assist's angle
     if (std::fabs(slideAngle_) < 90.0f && forwardSpeed > 0) {
         // Deep in a slide, steering further into the turn only spins the car: the wheel gives
         // that direction less and less say.
@@ -103,8 +107,23 @@ void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, fl
         // Counter-steer: the front wheels lean into the slide by themselves, so a keyboard player
         // can hold a drift.
         assist = counterSteer_ * slideAngle_;
+        // Counter-steer (steering the way the rear slides out) turns the wheels at most to
+        // just short of where the front of the car travels: a held counter-steer key then holds
+        // the drift, where full opposite lock would snap the car round the other way. The
+        // travel of each axle counts the spin, so a car thrown round by a handbrake kick is
+        // caught as gently as one already sliding.
+        const float front =
+            std::atan2(lateralSpeed + yawRate * model_.wheelBaseFront, forwardSpeed);
+        const float rear = std::atan2(lateralSpeed - yawRate * model_.wheelBaseRear, forwardSpeed);
+        if (input * rear > 0) {
+            const float share =
+                std::clamp((std::fabs(rear) * engine::kRad2Deg - 4.0f) / 6.0f, 0.0f, 1.0f);
+            const float catchUp = std::max(
+                0.0f, std::fabs(front) * engine::kRad2Deg - kCounterSteerShort - std::fabs(assist));
+            reach = lock + (std::min(lock, catchUp) - lock) * share;
+        }
     }
-    float angle = input * lock + assist;
+    float angle = input * reach + assist;
     angle = std::clamp(angle, -model_.steerAngle, model_.steerAngle);
     for (Wheel& w : wheels_)
         if (w.steered) w.steerAngle = angle;
@@ -137,7 +156,7 @@ void Car::StepDynamics(float dt) {
     const float lateralSpeed = Vec3::Dot(velocity, right);
 
     DriverInput in = EffectiveInput(forwardSpeed);
-    UpdateSteering(dt, in, forwardSpeed, lateralSpeed);
+    UpdateSteering(dt, in, forwardSpeed, lateralSpeed, engine::Vec3::Dot(angular, up));
 
     // Drive torque from the engine; the rev limiter and the top speed both cut it.
     const float topSpeed = maximumSpeed_ / 3.6f;
@@ -211,7 +230,7 @@ void Car::StepDynamics(float dt) {
     // briskly, and a slide with the wheel let go gathers itself. Steer (into the turn or
     // against it) or pull the handbrake and the wheels are free to spin the rear out: that spin
     // is what holds a slide on the throttle.
-    const bool launch = std::fabs(in.steer) < 0.3f && !handbrake;
+    const bool launch = std::fabs(in.steer) < 0.05f && !handbrake;
     // A pulled handbrake locks the rear at first, which throws the car into the turn; held on
     // with the throttle it then gives way on the driven wheels: the rear stays loose and the
     // engine spins it, so a held handbrake turn keeps sliding instead of dragging the car to a
@@ -354,6 +373,8 @@ void Car::StepDynamics(float dt) {
             engine::ApplyBodyCentralImpulse(body, forward * (push * dt));
         }
     }
+
+    if (canControl && !customizationMode_) FreeIfPinned(dt, in);
 
     // The top speed is a hard limit, here and again after the step.
     EnforceTopSpeed();

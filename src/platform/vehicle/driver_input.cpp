@@ -12,11 +12,29 @@ namespace vehicle {
 
 namespace {
 
+constexpr float kSteerCurve = 1.6f;  // exponent of the stick's curve
+constexpr float kPedalCurve = 1.3f;
+
 float Pick(float a, float b) {
     return std::fabs(a) >= std::fabs(b) ? a : b;
 }
 
+float Shaped(float value, float deadZone, float exponent) {
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    const float past = (std::fabs(v) - deadZone) / (1.0f - deadZone);
+    if (!(past > 0)) return 0.0f;
+    return std::copysign(std::pow(past, exponent), v);
+}
+
 }  // namespace
+
+float SteerResponse(float stick) {
+    return Shaped(stick, kStickDeadZone, kSteerCurve);
+}
+
+float PedalResponse(float trigger) {
+    return std::max(0.0f, Shaped(trigger, kTriggerDeadZone, kPedalCurve));
+}
 
 DriverInput Strongest(const DriverInput& a, const DriverInput& b) {
     return {std::max(a.throttle, b.throttle), std::max(a.brake, b.brake), Pick(a.steer, b.steer),
@@ -34,12 +52,9 @@ DriverInput ReadDeviceInput(const engine::Input& input) {
 
     if (const engine::GamepadState* pad = input.gamepad()) {
         DriverInput p;
-        p.throttle = std::clamp(pad->rightTrigger, 0.0f, 1.0f);
-        p.brake = std::clamp(pad->leftTrigger, 0.0f, 1.0f);
-        const float x = std::clamp(pad->leftStick.x, -1.0f, 1.0f);
-        // Rescaled past the dead zone so small stick moves still steer gently.
-        if (std::fabs(x) > kStickDeadZone)
-            p.steer = (x - std::copysign(kStickDeadZone, x)) / (1.0f - kStickDeadZone);
+        p.throttle = PedalResponse(pad->rightTrigger);
+        p.brake = PedalResponse(pad->leftTrigger);
+        p.steer = SteerResponse(pad->leftStick.x);
         if (pad->IsHeld(engine::PadButton::South) || pad->IsHeld(engine::PadButton::East))
             p.handbrake = 1;
         in = Strongest(in, p);

@@ -9,8 +9,18 @@ class Input;
 
 namespace vehicle {
 
-// Stick travel below this counts as centred.
-inline constexpr float kStickDeadZone = 0.15f;
+// Stick travel below this counts as centred. Small: the pad backend already drops the stick's
+// resting noise, so this only keeps a stick that never quite centres from steering.
+inline constexpr float kStickDeadZone = 0.05f;
+// Trigger travel below this counts as released.
+inline constexpr float kTriggerDeadZone = 0.04f;
+
+// The pad's analog curves. Past its dead zone the stick's travel is rescaled to 0..1 and shaped
+// so that half travel gives about a third of the lock: small corrections, such as holding a
+// counter-steer, are fine, and a full push is still full lock. The triggers are shaped more
+// gently, so the throttle can be fed in a slide. Both keep their sign and stay within -1..1.
+float SteerResponse(float stick);
+float PedalResponse(float trigger);
 
 // The player's driving input from the keyboard (W/S or Up/Down, A/D or Left/Right, Space), the
 // gamepad (right trigger, left trigger, left stick, South or East button) and the on-screen

@@ -75,16 +75,20 @@ float Powertrain::Step(float dt, float throttle, float roadSpeed, float drivenWh
     if (gear_ == 0 && gears > 0) gear_ = 1;
     if (shiftTimer_ > 0) shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
 
-    // Shifts follow road speed, so a spinning rear wheel in a slide keeps its gear.
+    // Shifts follow road speed, so a spinning rear wheel in a slide keeps its gear. Nor does a
+    // slide whose speed falls shift down while the driven wheels spin faster than the road: the
+    // lower gear would put the engine on the limiter, where it gives no drive and the slide
+    // dies.
     if (gear_ > 0 && shiftTimer_ <= 0) {
-        const float wheelTurn = std::fabs(roadSpeed) / wheelRadius_ * kRadPerSecToRpm;
+        const float road = std::fabs(roadSpeed) / wheelRadius_ * kRadPerSecToRpm;
+        const float turning = std::max(road, std::fabs(drivenWheelSpeed) * kRadPerSecToRpm);
         const float top = engine.maximumRpm;
-        const float speedRpm = wheelTurn * RatioOf(gear_) * finalDrive_;
+        const float speedRpm = road * RatioOf(gear_) * finalDrive_;
         if (speedRpm > gearbox.upshiftAt * top && gear_ < gears) {
             ++gear_;
             shiftTimer_ = gearbox.shiftTime;
         } else if (gear_ > 1 && speedRpm < gearbox.downshiftAt * top &&
-                   wheelTurn * RatioOf(gear_ - 1) * finalDrive_ < gearbox.upshiftAt * top * 0.92f) {
+                   turning * RatioOf(gear_ - 1) * finalDrive_ < gearbox.upshiftAt * top * 0.92f) {
             --gear_;
             shiftTimer_ = gearbox.shiftTime;
         }
