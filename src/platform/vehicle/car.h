@@ -207,7 +207,8 @@ private:
     DriverInput externalInput_;
     DriverInput playerInput_;
     DriverInput applied_;
-    float steerState_ = 0;  // smoothed steering input, -1..1
+    float steerState_ = 0;     // smoothed steering input, -1..1
+    float counterReach_ = 90;  // degrees the wheel may turn from the counter-steer assist's angle
     float slideAngle_ = 0;
     float handbrakeSeconds_ = 0;  // how long the handbrake has been held
     Impact impact_;

@@ -23,6 +23,7 @@ constexpr float kParkingSpeed = 0.8f;    // m/s under which a locked car is held
 constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks before giving way
 // Degrees short of the front's direction of travel where a full counter-steer stops the wheels.
 constexpr float kCounterSteerShort = 5.0f;
+constexpr float kReachReturnRate = 15.0f;  // degrees per second
 
 float SignOf(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -123,7 +124,10 @@ void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, fl
             reach = lock + (std::min(lock, catchUp) - lock) * share;
         }
     }
-    float angle = input * reach + assist;
+    // The reach comes back slowly once a slide is over, so a counter-steer still held as the car
+    // straightens turns it gently instead of flicking it into a slide the other way.
+    counterReach_ = std::min(reach, counterReach_ + kReachReturnRate * dt);
+    float angle = input * counterReach_ + assist;
     angle = std::clamp(angle, -model_.steerAngle, model_.steerAngle);
     for (Wheel& w : wheels_)
         if (w.steered) w.steerAngle = angle;
