@@ -118,6 +118,8 @@ public:
     const Impact& lastImpact() const { return impact_; }
     // Hits slower than this into the surface are scrapes: no bounce, no shake, no crunch.
     static constexpr float kImpactSpeed = 2.0f;
+    // Physics steps in which a wheel climbed a kerb's edge (each costs a little speed).
+    int kerbStrikes() const { return kerbStrikes_; }
     // Seconds the throttle pushes the car against something without it moving before the car
     // turns itself along that surface and off it.
     static constexpr float kPinnedSeconds = 1.0f;
@@ -212,6 +214,7 @@ private:
     float slideAngle_ = 0;
     float handbrakeSeconds_ = 0;  // how long the handbrake has been held
     Impact impact_;
+    int kerbStrikes_ = 0;
     float pinnedSeconds_ = 0;  // how long the throttle has pushed without the car moving
     struct Nudge {
         float seconds = 0;  // left of the help

@@ -24,6 +24,11 @@ constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks bef
 // Degrees short of the front's direction of travel where a full counter-steer stops the wheels.
 constexpr float kCounterSteerShort = 5.0f;
 constexpr float kReachReturnRate = 15.0f;  // degrees per second
+// Kerbs: a rise under a wheel past kKerbRise in one step is an edge; each wheel meeting one as
+// tall as kKerbTallest (or taller) costs kKerbSpeedLoss of the car's speed.
+constexpr float kKerbRise = 0.04f;
+constexpr float kKerbTallest = 0.15f;
+constexpr float kKerbSpeedLoss = 0.025f;
 
 float SignOf(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -184,6 +189,7 @@ void Car::StepDynamics(float dt) {
     // What each wheel stands on when that moves by itself (another car, a pushed prop).
     std::array<engine::Rigidbody*, kWheelCount> ground{};
 
+    float kerbStrike = 0;  // metres of kerb edge the wheels met in this step
     // Suspension first, so the anti-roll bars can compare both sides of an axle.
     for (int i = 0; i < kWheelCount; ++i) {
         Wheel& w = wheels_[static_cast<size_t>(i)];
@@ -192,7 +198,9 @@ void Car::StepDynamics(float dt) {
         const engine::WheelRayHit ray = engine::CastWheelRay(
             *world_, mount, mount - up * reach, gameObject().layer, wheelRaycastMask, &body);
         const float previous = w.compression;
+        const float previousDistance = w.hit.grounded ? w.groundDistance : 0.0f;
         w.hit.grounded = ray.hit;
+        w.groundDistance = ray.hit ? ray.distance : 0.0f;
         if (!ray.hit) {
             w.compression = 0;
             w.hit.collider.reset();
@@ -202,6 +210,11 @@ void Car::StepDynamics(float dt) {
             w.hit.sidewaysSlip = 0;
             continue;
         }
+        // A step up under the wheel steeper than any ramp is a kerb: the wheel strikes its edge.
+        const float rise = previousDistance > 0 ? previousDistance - ray.distance : 0.0f;
+        const float run = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) * dt;
+        if (rise > kKerbRise && rise > run * 0.5f && run > 3.0f * dt)
+            kerbStrike += std::min(rise, kKerbTallest);
         const float travel = reach - ray.distance;
         w.compression = std::clamp(travel, 0.0f, w.suspensionDistance);
         const float bump = std::max(0.0f, travel - w.suspensionDistance);
@@ -225,6 +238,14 @@ void Car::StepDynamics(float dt) {
         const float roll = (wheels_[l].compression - wheels_[r].compression) * model_.antiRoll;
         load[l] += roll;
         load[r] -= roll;
+    }
+
+    if (kerbStrike > 0) {
+        // Each wheel that climbs a kerb costs the car a little of its speed; the spring's sharp
+        // compression gives the bump.
+        ++kerbStrikes_;
+        const float loss = std::min(0.5f, kKerbSpeedLoss * kerbStrike / kKerbTallest);
+        engine::ApplyBodyCentralImpulse(body, -Vec3{velocity.x, 0, velocity.z} * (mass * loss));
     }
 
     const float maxLoad = mass * kGravity * 2.0f;

@@ -116,11 +116,12 @@ TEST(VehicleRegistry, GamepadAndKeyboardMapToTheSameControls) {
     engine::GamepadState pad;
     pad.rightTrigger = 0.6f;
     pad.leftTrigger = 0.2f;
-    pad.leftStick = {-0.1f, 0};  // inside the dead zone
+    pad.leftStick = {-0.04f, 0};  // inside the dead zone
     input.SetGamepad(pad);
     vehicle::DriverInput in = vehicle::ReadDeviceInput(input);
-    EXPECT_FLOAT_EQ(in.throttle, 0.6f);
-    EXPECT_FLOAT_EQ(in.brake, 0.2f);
+    // The triggers' curve feeds the pedals in a little more gently than their travel.
+    EXPECT_NEAR(in.throttle, 0.50f, 0.01f);
+    EXPECT_NEAR(in.brake, 0.10f, 0.01f);
     EXPECT_EQ(in.steer, 0.0f);
     EXPECT_EQ(in.handbrake, 0.0f);
 
@@ -140,4 +141,27 @@ TEST(VehicleRegistry, GamepadAndKeyboardMapToTheSameControls) {
     EXPECT_EQ(in.brake, 1.0f);
     EXPECT_EQ(in.handbrake, 1.0f);
     EXPECT_EQ(in.throttle, 0.0f);
+}
+
+// The pad's curves: a small dead zone, fine control near the centre for holding a counter-steer,
+// full lock and full throttle at full travel, and nothing that ever runs backwards.
+TEST(VehicleRegistry, PadCurvesHaveASmallDeadZoneAndFineControlNearTheCentre) {
+    EXPECT_EQ(vehicle::SteerResponse(0.04f), 0.0f) << "inside the dead zone";
+    EXPECT_EQ(vehicle::PedalResponse(0.03f), 0.0f);
+    EXPECT_GT(vehicle::SteerResponse(0.1f), 0.0f) << "a small dead zone: a tenth already steers";
+    EXPECT_GT(vehicle::PedalResponse(0.1f), 0.0f);
+    EXPECT_NEAR(vehicle::SteerResponse(0.5f), 0.33f, 0.05f) << "half travel, a third of the lock";
+    EXPECT_FLOAT_EQ(vehicle::SteerResponse(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(vehicle::SteerResponse(-1.0f), -1.0f);
+    EXPECT_FLOAT_EQ(vehicle::PedalResponse(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(vehicle::SteerResponse(2.0f), 1.0f) << "out of range is clamped";
+    EXPECT_EQ(vehicle::PedalResponse(-1.0f), 0.0f) << "a trigger never gives a negative pedal";
+    float steer = 0, pedal = 0;
+    for (float x = 0; x <= 1.0f; x += 0.01f) {
+        EXPECT_GE(vehicle::SteerResponse(x), steer);
+        EXPECT_GE(vehicle::PedalResponse(x), pedal);
+        EXPECT_FLOAT_EQ(vehicle::SteerResponse(-x), -vehicle::SteerResponse(x));
+        steer = vehicle::SteerResponse(x);
+        pedal = vehicle::PedalResponse(x);
+    }
 }
