@@ -235,7 +235,12 @@ void Car::StepDynamics(float dt) {
     for (int axle = 0; axle < 2; ++axle) {
         const size_t l = static_cast<size_t>(axle * 2), r = l + 1;
         if (!grounded[l] || !grounded[r]) continue;
-        const float roll = (wheels_[l].compression - wheels_[r].compression) * model_.antiRoll;
+        // Firmer dampers than the model's (the garage's suspension kits) firm up the anti-roll
+        // bar with them, so an upgraded car leans less in a turn as well as settling sooner.
+        const float modelDamper = axle == 0 ? model_.frontDamper : model_.rearDamper;
+        const float firm = modelDamper > 0 ? std::max(0.5f, wheels_[l].damper / modelDamper) : 1.0f;
+        const float roll =
+            (wheels_[l].compression - wheels_[r].compression) * model_.antiRoll * firm * firm;
         load[l] += roll;
         load[r] -= roll;
     }
