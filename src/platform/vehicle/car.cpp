@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_effects.h"
@@ -152,6 +153,15 @@ bool Car::engineRunning() const {
 }
 
 void Car::Repair() {
+    if (wrecked_) {
+        wrecked_ = false;
+        if (wreckage_) engine().Destroy(wreckage_.get());
+        for (engine::Collider* c : gameObject().GetComponents<engine::Collider>())
+            c->SetEnabled(true);
+        for (Wheel& w : wheels_)
+            if (w.visual) w.visual->SetActive(true);
+        if (body_) body_->SetIsKinematic(false);
+    }
     if (engine::Transform* chassis = transform().Find("Chassis")) {
         chassis->gameObject().SetActive(true);
         chassis->SetLocalPosition(bodyRestPosition_);

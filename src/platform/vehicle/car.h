@@ -75,8 +75,17 @@ public:
     float fuelInput() const { return fuelInput_; }
 
     // Puts the car's looks back: shows the body again, stops the explosion and tyre effects and
-    // puts the body back in its place.
+    // puts the body back in its place; a blown-apart car gets its wheels, collider and motion
+    // back and its thrown parts are cleared away.
     void Repair();
+    // Blows the car apart where it stands (the world's end): the engine dies, the body stops
+    // and loses its collider, the body and wheels vanish and panels and wheels fly off as loose
+    // parts (under "<name>Wreckage"), and the explosion plays. Once only, until a Repair.
+    void BlowApart();
+    bool blownApart() const { return wrecked_; }
+    // How fast the thrown parts leave, out and up (m/s).
+    static constexpr float kWreckThrowSpeed = 7.0f;
+    static constexpr float kWreckLiftSpeed = 8.0f;
 
     // Input for cars not driven by the player.
     void SetExternalInput(const DriverInput& input) { externalInput_ = input; }
@@ -215,6 +224,8 @@ private:
     float handbrakeSeconds_ = 0;  // how long the handbrake has been held
     Impact impact_;
     int kerbStrikes_ = 0;
+    bool wrecked_ = false;
+    engine::Ref<engine::GameObject> wreckage_;
     float pinnedSeconds_ = 0;  // how long the throttle has pushed without the car moving
     struct Nudge {
         float seconds = 0;  // left of the help

@@ -64,6 +64,62 @@ void BuildBody(GameObject& root, const CarModel& model) {
     }
 }
 
+engine::ParticleSystem& AddBurstLayer(GameObject& explosion, const char* name) {
+    GameObject& o = explosion.engine().CreateObject(name, &explosion);
+    auto& p = o.AddComponent<engine::ParticleSystem>();
+    p.loop = false;
+    p.playOnAwake = false;
+    return p;
+}
+
+// The explosion's fireball comes with a flash, flames that burn on for a while and a column of
+// dark smoke; playing "Explosion" plays them all.
+void AddExplosionLayers(GameObject& explosion) {
+    engine::ParticleSystem& flash = AddBurstLayer(explosion, "Flash");
+    flash.duration = 0.3f;
+    flash.startLifetime = 0.28f;
+    flash.startSpeed = 0.5f;
+    flash.startSize = 5.0f;
+    flash.endSizeFactor = 1.8f;
+    flash.startColor = {1.0f, 0.97f, 0.85f, 1};
+    flash.endColor = {1.0f, 0.6f, 0.2f, 0};
+    flash.rateOverTime = 0;
+    flash.burstCount = 6;
+    flash.shapeRadius = 0.3f;
+    flash.coneAngle = 180;
+    flash.additive = true;
+
+    engine::ParticleSystem& fire = AddBurstLayer(explosion, "Fire");
+    fire.duration = 2.6f;
+    fire.startLifetime = 0.8f;
+    fire.startSpeed = 2.5f;
+    fire.startSize = 1.0f;
+    fire.endSizeFactor = 0.35f;
+    fire.startColor = {1.0f, 0.62f, 0.18f, 1};
+    fire.endColor = {0.9f, 0.2f, 0.05f, 0};
+    fire.gravityModifier = -0.4f;
+    fire.rateOverTime = 45;
+    fire.shapeRadius = 1.1f;
+    fire.coneAngle = 25;
+    fire.maxParticles = 150;
+    fire.additive = true;
+
+    engine::ParticleSystem& smoke = AddBurstLayer(explosion, "Smoke");
+    smoke.duration = 3.5f;
+    smoke.startLifetime = 3.2f;
+    smoke.startSpeed = 2.2f;
+    smoke.startSize = 1.3f;
+    smoke.endSizeFactor = 4.0f;
+    smoke.startColor = {0.16f, 0.15f, 0.14f, 0.85f};
+    smoke.endColor = {0.35f, 0.34f, 0.33f, 0};
+    smoke.gravityModifier = -0.22f;
+    smoke.drag = 0.5f;
+    smoke.rateOverTime = 18;
+    smoke.shapeRadius = 0.9f;
+    smoke.coneAngle = 30;
+    smoke.maxParticles = 120;
+}
+
 engine::AudioSource& AddLoop(GameObject& o) {
     auto& source = o.AddComponent<engine::AudioSource>();
     source.loop = true;
@@ -93,6 +149,7 @@ void BuildCar(GameObject& root, const CarModel& model, int modelIndex) {
     auto& explosion = explosionObject.AddComponent<engine::ParticleSystem>();
     explosion.ApplyPreset(engine::ParticlePreset::Explosion);
     explosion.playOnAwake = false;
+    AddExplosionLayers(explosionObject);
 
     BuildBody(root, model);
 
