@@ -26,6 +26,13 @@ float Shaped(float value, float deadZone, float exponent) {
     return std::copysign(std::pow(past, exponent), v);
 }
 
+// The inverse of Shaped for values past the dead zone.
+float Unshaped(float value, float deadZone, float exponent) {
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    if (v == 0) return 0.0f;
+    return std::copysign(deadZone + (1.0f - deadZone) * std::pow(std::fabs(v), 1.0f / exponent), v);
+}
+
 }  // namespace
 
 float SteerResponse(float stick) {
@@ -34,6 +41,14 @@ float SteerResponse(float stick) {
 
 float PedalResponse(float trigger) {
     return std::max(0.0f, Shaped(trigger, kTriggerDeadZone, kPedalCurve));
+}
+
+float StickForSteer(float steer) {
+    return Unshaped(steer, kStickDeadZone, kSteerCurve);
+}
+
+float TriggerForPedal(float pedal) {
+    return Unshaped(std::max(pedal, 0.0f), kTriggerDeadZone, kPedalCurve);
 }
 
 DriverInput Strongest(const DriverInput& a, const DriverInput& b) {

@@ -21,6 +21,10 @@ inline constexpr float kTriggerDeadZone = 0.04f;
 // gently, so the throttle can be fed in a slide. Both keep their sign and stay within -1..1.
 float SteerResponse(float stick);
 float PedalResponse(float trigger);
+// The stick and trigger positions that give a wanted steer (-1..1) or pedal (0..1): what a
+// program that works the pad (the autopilot) writes to get what it means.
+float StickForSteer(float steer);
+float TriggerForPedal(float pedal);
 
 // The player's driving input from the keyboard (W/S or Up/Down, A/D or Left/Right, Space), the
 // gamepad (right trigger, left trigger, left stick, South or East button) and the on-screen

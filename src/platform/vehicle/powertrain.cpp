@@ -7,6 +7,8 @@ namespace vehicle {
 
 namespace {
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * 3.14159265f);
+// Share of the maximum rpm the road speed must give before spun-up wheels shift up.
+constexpr float kSpinUpshiftFrom = 0.8f;
 const char* const kGearLabels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
 }  // namespace
 
@@ -84,7 +86,11 @@ float Powertrain::Step(float dt, float throttle, float roadSpeed, float drivenWh
         const float turning = std::max(road, std::fabs(drivenWheelSpeed) * kRadPerSecToRpm);
         const float top = engine.maximumRpm;
         const float speedRpm = road * RatioOf(gear_) * finalDrive_;
-        if (speedRpm > gearbox.upshiftAt * top && gear_ < gears) {
+        // A slide near the top of a gear with the wheels spun up to the limiter shifts up, or
+        // it could never leave that gear; lower in a gear (a donut on the spot) it stays.
+        const bool spunUp = speedRpm > kSpinUpshiftFrom * top &&
+                            turning * RatioOf(gear_) * finalDrive_ > gearbox.upshiftAt * top;
+        if ((speedRpm > gearbox.upshiftAt * top || spunUp) && gear_ < gears) {
             ++gear_;
             shiftTimer_ = gearbox.shiftTime;
         } else if (gear_ > 1 && speedRpm < gearbox.downshiftAt * top &&
