@@ -124,8 +124,11 @@ DriftPilot::Command DriftPilot::Drive(vehicle::Car& car, float dt) {
         // keeps the line.
         throttleTrim_ = std::clamp(throttleTrim_ - tuning.throttleSettle * turnIn * dt,
                                    -tuning.baseThrottle, 1.0f - tuning.baseThrottle);
+        const float holdable = std::sqrt(tuning.circleGrip * 9.81f * circle_.radius) * 3.6f;
         c = HoldSlide(car, -turn,
-                      tuning.baseThrottle + throttleTrim_ - tuning.throttlePerTurn * turnIn, dt);
+                      tuning.baseThrottle + throttleTrim_ - tuning.throttlePerTurn * turnIn +
+                          tuning.throttlePerKmh * (holdable - car.speed()),
+                      dt);
     }
     lastSlide_ = slide;
     return c;

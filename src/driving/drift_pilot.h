@@ -45,6 +45,10 @@ public:
         // Throttle on the line: the base, and less per radian the travel must still turn in.
         float baseThrottle = 0.9f;
         float throttlePerTurn = 3.0f;
+        // Throttle per km/h under the speed the circle can be held at (the grip's, times
+        // `circleGrip` g sideways).
+        float throttlePerKmh = 0.05f;
+        float circleGrip = 0.85f;
         // How fast the base throttle settles to what holds the line (per radian second), so a
         // strong car learns to feed less.
         float throttleSettle = 0.5f;
