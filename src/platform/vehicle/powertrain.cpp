@@ -9,6 +9,8 @@ namespace {
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * 3.14159265f);
 // Share of the maximum rpm the road speed must give before spun-up wheels shift up.
 constexpr float kSpinUpshiftFrom = 0.8f;
+// Driven wheels this much faster than the road spin (a pulling car's few per cent do not).
+constexpr float kSpinning = 1.2f;
 const char* const kGearLabels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
 }  // namespace
 
@@ -88,7 +90,7 @@ float Powertrain::Step(float dt, float throttle, float roadSpeed, float drivenWh
         const float speedRpm = road * RatioOf(gear_) * finalDrive_;
         // A slide near the top of a gear with the wheels spun up to the limiter shifts up, or
         // it could never leave that gear; lower in a gear (a donut on the spot) it stays.
-        const bool spunUp = speedRpm > kSpinUpshiftFrom * top &&
+        const bool spunUp = speedRpm > kSpinUpshiftFrom * top && turning > road * kSpinning &&
                             turning * RatioOf(gear_) * finalDrive_ > gearbox.upshiftAt * top;
         if ((speedRpm > gearbox.upshiftAt * top || spunUp) && gear_ < gears) {
             ++gear_;
