@@ -5,9 +5,15 @@
 
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car.h"
+#include "platform/vehicle/driver_input.h"
 #include "platform/vehicle/vehicle_manager.h"
 
 namespace game {
+
+namespace {
+constexpr float kCatchSlide = 0.2f;  // radians of slide that it catches when on course
+constexpr float kOnCourse = 0.6f;    // radians between the travel and the target: on course
+}  // namespace
 
 Autopilot::Autopilot(engine::Engine& engine, std::vector<engine::Vec3> loop, float cruiseKmh)
     : engine_(engine), loop_(std::move(loop)), cruiseKmh_(cruiseKmh) {}
@@ -71,15 +77,24 @@ void Autopilot::Poll(engine::Input& input, unsigned long long) {
     }
     if (reverseFrames_ > 0) {
         --reverseFrames_;
-        pad.leftStick = {-steer, 0};
+        pad.leftStick = {vehicle::StickForSteer(-steer), 0};
         pad.leftTrigger = 1.0f;
         input.SetGamepad(pad, 1);
         return;
     }
     float wanted = std::fabs(angle) > 1.2f ? cruiseKmh_ * 0.5f : cruiseKmh_;
-    pad.leftStick = {steer, 0};
-    pad.rightTrigger = speed < wanted ? 1.0f : 0.2f;
-    pad.leftTrigger = speed > wanted + 25 ? 0.5f : 0.0f;
+    float throttle = speed < wanted ? 1.0f : 0.2f;
+    // Sliding the way it wants to go anyway: catch the slide, as a driver would, with more
+    // counter-steer and a lift of the throttle so the rear grips again.
+    if (handbrakeFrames_ == 0 && std::fabs(slide) > kCatchSlide &&
+        std::fabs(angle - slide) < kOnCourse) {
+        steer = std::clamp(angle * 2.2f + slide * 1.2f, -1.0f, 1.0f);
+        throttle = std::min(throttle, 0.35f);
+    }
+    // What it means the car to get, through the pad's curves.
+    pad.leftStick = {vehicle::StickForSteer(steer), 0};
+    pad.rightTrigger = vehicle::TriggerForPedal(throttle);
+    pad.leftTrigger = vehicle::TriggerForPedal(speed > wanted + 25 ? 0.5f : 0.0f);
     if (handbrakeFrames_ > 0) {
         --handbrakeFrames_;
         pad.held.set(static_cast<size_t>(engine::PadButton::South));

@@ -47,20 +47,27 @@ public:
             to = corners_[next_] - car->transform().position();
             to.y = 0;
         }
-        Vec3 nose = car->transform().forward();
-        nose.y = 0;
-        nose = nose.Normalized();
+        // Aimed by where the car goes, as a driver in a slide does.
+        Vec3 way = car->rigidbody().velocity();
+        way.y = 0;
+        if (way.Length() < 5.0f) way = car->transform().forward();
+        way.y = 0;
+        way = way.Normalized();
         const Vec3 dir = to.Normalized();
-        const float angle = std::atan2(nose.z * dir.x - nose.x * dir.z, Vec3::Dot(nose, dir));
+        const float angle = std::atan2(way.z * dir.x - way.x * dir.z, Vec3::Dot(way, dir));
         float steer = angle > 0.15f ? 1.0f : angle < -0.15f ? -1.0f : 0.0f;
+        const float slide = car->slideAngle();
         // The corner is well round to the side and the car is not sliding yet: throw it in.
-        if (std::fabs(angle) > 1.0f && std::fabs(car->slideAngle()) < 20.0f && car->speed() > 25)
+        if (std::fabs(angle) > 1.0f && std::fabs(slide) < 20.0f && car->speed() > 25)
             handbrake_ = std::max(handbrake_, 6);
         // The rear is out past 35 degrees: catch it with the other key.
-        if (std::fabs(car->slideAngle()) > 35.0f) steer = car->slideAngle() > 0 ? 1.0f : -1.0f;
+        if (std::fabs(slide) > 35.0f) steer = slide > 0 ? 1.0f : -1.0f;
         if (steer > 0) input.SetKey(Key::D, true);
         if (steer < 0) input.SetKey(Key::A, true);
-        if (car->speed() < 55.0f) input.SetKey(Key::W, true);
+        // On the throttle below a cruising speed, but off it while a slide carries the car wide
+        // of the corner, so the rear grips and the line tightens.
+        const bool wide = std::fabs(slide) > 15.0f && std::fabs(angle) > 0.6f;
+        if (car->speed() < 55.0f && !wide) input.SetKey(Key::W, true);
         if (handbrake_ > 0) {
             --handbrake_;
             input.SetKey(Key::Space, true);
