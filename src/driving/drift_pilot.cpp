@@ -125,10 +125,10 @@ DriftPilot::Command DriftPilot::Drive(vehicle::Car& car, float dt) {
         throttleTrim_ = std::clamp(throttleTrim_ - tuning.throttleSettle * turnIn * dt,
                                    -tuning.baseThrottle, 1.0f - tuning.baseThrottle);
         const float holdable = std::sqrt(tuning.circleGrip * 9.81f * circle_.radius) * 3.6f;
-        c = HoldSlide(car, -turn,
-                      tuning.baseThrottle + throttleTrim_ - tuning.throttlePerTurn * turnIn +
-                          tuning.throttlePerKmh * (holdable - car.speed()),
-                      dt);
+        const float throttle = tuning.baseThrottle + throttleTrim_ -
+                               tuning.throttlePerTurn * turnIn +
+                               tuning.throttlePerKmh * (holdable - car.speed());
+        c = HoldSlide(car, -turn, throttle, dt);
     }
     lastSlide_ = slide;
     return c;

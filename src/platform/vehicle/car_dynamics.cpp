@@ -24,11 +24,13 @@ constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks bef
 // Degrees short of the front's direction of travel where a full counter-steer stops the wheels.
 constexpr float kCounterSteerShort = 5.0f;
 constexpr float kReachReturnRate = 15.0f;  // degrees per second
-// Kerbs: a rise under a wheel past kKerbRise in one step is an edge; each wheel meeting one as
-// tall as kKerbTallest (or taller) costs kKerbSpeedLoss of the car's speed.
-constexpr float kKerbRise = 0.04f;
+// Kerbs: the ground under a wheel rising more than kKerbRise in a step, and steeper than
+// kKerbSlope, is an edge; each wheel climbing one as tall as kKerbTallest (or taller) costs
+// kKerbSpeedLoss of the car's speed.
+constexpr float kKerbRise = 0.02f;
+constexpr float kKerbSlope = 0.3f;
 constexpr float kKerbTallest = 0.15f;
-constexpr float kKerbSpeedLoss = 0.025f;
+constexpr float kKerbSpeedLoss = 0.015f;
 
 float SignOf(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -112,7 +114,12 @@ void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, fl
         }
         // Counter-steer: the front wheels lean into the slide by themselves, so a keyboard player
         // can hold a drift.
-        assist = counterSteer_ * slideAngle_;
+        // Off the throttle with the wheel let go, the wheels follow the slide all the way, so a
+        // driver who lets go of everything gets the car back straight; otherwise they leave the
+        // front some bite to hold the angle.
+        const float letGo = std::fabs(in.steer) < 0.05f ? 1.0f - in.throttle : 0.0f;
+        const float share = counterSteer_ + (1.0f - counterSteer_) * letGo;
+        assist = share * slideAngle_;
         // Counter-steer (steering the way the rear slides out) turns the wheels at most to
         // just short of where the front of the car travels: a held counter-steer key then holds
         // the drift, where full opposite lock would snap the car round the other way. The
@@ -198,9 +205,9 @@ void Car::StepDynamics(float dt) {
         const engine::WheelRayHit ray = engine::CastWheelRay(
             *world_, mount, mount - up * reach, gameObject().layer, wheelRaycastMask, &body);
         const float previous = w.compression;
-        const float previousDistance = w.hit.grounded ? w.groundDistance : 0.0f;
+        const bool wasGrounded = w.hit.grounded;
+        const float previousGround = w.hit.point.y;
         w.hit.grounded = ray.hit;
-        w.groundDistance = ray.hit ? ray.distance : 0.0f;
         if (!ray.hit) {
             w.compression = 0;
             w.hit.collider.reset();
@@ -210,10 +217,11 @@ void Car::StepDynamics(float dt) {
             w.hit.sidewaysSlip = 0;
             continue;
         }
-        // A step up under the wheel steeper than any ramp is a kerb: the wheel strikes its edge.
-        const float rise = previousDistance > 0 ? previousDistance - ray.distance : 0.0f;
+        // The ground under the wheel rising steeper than any ramp is a kerb's edge being
+        // climbed. Measured on the ground itself, so the body's own bounce counts for nothing.
+        const float rise = wasGrounded ? ray.point.y - previousGround : 0.0f;
         const float run = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) * dt;
-        if (rise > kKerbRise && rise > run * 0.5f && run > 3.0f * dt)
+        if (rise > kKerbRise && rise > run * kKerbSlope && run > 3.0f * dt)
             kerbStrike += std::min(rise, kKerbTallest);
         const float travel = reach - ray.distance;
         w.compression = std::clamp(travel, 0.0f, w.suspensionDistance);

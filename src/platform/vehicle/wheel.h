@@ -58,7 +58,6 @@ struct Wheel {
     float steerAngle = 0;         // degrees, positive turns right
     float lateralForce = 0;       // N, last step
     float longitudinalForce = 0;  // N, last step
-    float groundDistance = 0;     // metres from the mount down to the ground, last step
     WheelHit hit;
     engine::Ref<engine::GameObject> visual;  // the drawn wheel, placed by the car each frame
 
