@@ -6,8 +6,10 @@
 //
 // Reported per frame, over 600 frames after a warm-up: the median and 99th percentile of the
 // whole frame (frame_ms_*), and of the part before drawing (logic_ms_*: input, physics steps,
-// updates, routines, audio, UI layout). Use a display (Xvfb) to swap a real window as the game
-// does; without one the frames go to an offscreen window. Size: SIDESLIP_BENCH_SIZE=WxH
+// updates, routines, audio, UI layout); the process's CPU time per frame over all its threads
+// (cpu_ms_per_frame: the software renderer's work, which a busy machine disturbs less than the
+// wall time), and the last frame's draws and triangles. Use a display (Xvfb) to swap a real window
+// as the game does; without one the frames go to an offscreen window. Size: SIDESLIP_BENCH_SIZE=WxH
 // (default 1280x720). Threads of Mesa's software renderer: LP_NUM_THREADS.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -37,7 +40,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
-constexpr int kMeasuredFrames = 600;
+// SIDESLIP_BENCH_FRAMES=N measures N frames instead (quick paired comparisons).
+int MeasuredFrames() {
+    const char* s = std::getenv("SIDESLIP_BENCH_FRAMES");
+    const int n = s ? std::atoi(s) : 0;
+    return n > 0 ? n : 600;
+}
+const int kMeasuredFrames = MeasuredFrames();
 
 // Installed before the renderer, so its end-of-frame call marks where drawing begins.
 class LogicDoneMark : public engine::EngineModule {
@@ -50,6 +59,12 @@ void ScreenSize(int& w, int& h) {
     w = 1280;
     h = 720;
     if (const char* s = std::getenv("SIDESLIP_BENCH_SIZE")) std::sscanf(s, "%dx%d", &w, &h);
+}
+
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -108,6 +123,7 @@ void BM_GameCityFrame(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr);
 
     std::vector<double> frames, logic;
+    const double cpuBefore = ProcessCpuMilliseconds();
     for (auto _ : state) {
         double f = 0, l = 0;
         frame(&f, &l);
@@ -115,13 +131,18 @@ void BM_GameCityFrame(benchmark::State& state) {
         logic.push_back(l);
         state.SetIterationTime(f / 1000.0);
     }
+    // Every thread's work, the renderer's too: steadier than wall time on a busy machine.
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuMilliseconds() - cpuBefore) /
+                                         static_cast<double>(std::max<size_t>(1, frames.size()));
     state.counters["frame_ms_median"] = Percentile(frames, 0.5);
     state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
     state.counters["logic_ms_median"] = Percentile(logic, 0.5);
     state.counters["logic_ms_p99"] = Percentile(logic, 0.99);
     state.counters["laps"] = pilot.lapsStarted();
-    if (auto* renderer = e.Module<engine::Renderer>())
+    if (auto* renderer = e.Module<engine::Renderer>()) {
         state.counters["draws"] = renderer->stats().drawCalls;
+        state.counters["triangles"] = renderer->stats().triangles;
+    }
 
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
                    (swapped ? " swapped" : " offscreen"));

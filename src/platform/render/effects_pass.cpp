@@ -9,6 +9,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_targets.h"
 #include "platform/render/shaders.h"
+#include "platform/render/sprite_programs.h"
 
 namespace engine::render {
 
@@ -33,7 +34,7 @@ bool InMask(const Camera& camera, int layer) {
 }  // namespace
 
 void EffectsPass::DrawSkidmarks(Engine& engine, const Camera& camera, const Mat4& viewProj,
-                                GlProgram& sprite, VertexStream& stream, GpuCache& cache) {
+                                SpritePrograms& sprite, VertexStream& stream) {
     vertices_.clear();
     const double now = engine.time().time;
     for (Skidmarks* marks : Skidmarks::live(engine).items()) {
@@ -51,12 +52,9 @@ void EffectsPass::DrawSkidmarks(Engine& engine, const Camera& camera, const Mat4
         }
     }
     if (vertices_.empty()) return;
-    sprite.Use();
-    sprite.Set("uMatrix", viewProj);
-    sprite.Set("uMode", static_cast<int>(shaders::kSpriteTextured));
-    sprite.Set("uTint", Color::White());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, cache.white());
+    sprite.SetMatrix(viewProj);
+    sprite.SetTint(Color::White());
+    sprite.Use(shaders::kSpriteColor);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -69,7 +67,7 @@ void EffectsPass::DrawSkidmarks(Engine& engine, const Camera& camera, const Mat4
 }
 
 void EffectsPass::DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj,
-                                GlProgram& sprite, VertexStream& stream, GpuCache& cache) {
+                                SpritePrograms& sprite, VertexStream& stream, GpuCache& cache) {
     const Transform& ct = camera.transform();
     const Vec3 right = ct.right(), up = ct.up(), eye = ct.position(), fwd = ct.forward();
     bool stateSet = false;
@@ -92,18 +90,18 @@ void EffectsPass::DrawParticles(Engine& engine, const Camera& camera, const Mat4
         }
         if (vertices_.empty()) continue;
         if (!stateSet) {
-            sprite.Use();
-            sprite.Set("uMatrix", viewProj);
-            sprite.Set("uTint", Color::White());
+            sprite.SetMatrix(viewProj);
+            sprite.SetTint(Color::White());
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             stateSet = true;
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, cache.TextureFor(ps->texture.get()));
-        sprite.Set("uMode", static_cast<int>(ps->texture ? shaders::kSpriteTextured
-                                                         : shaders::kSpriteSoftDot));
+        if (ps->texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, cache.TextureFor(ps->texture.get()));
+        }
+        sprite.Use(ps->texture ? shaders::kSpriteTextured : shaders::kSpriteSoftDot);
         if (ps->additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else

@@ -12,7 +12,7 @@ class Engine;
 
 namespace engine::render {
 
-class GlProgram;
+class SpritePrograms;
 class VertexStream;
 
 // Particles (camera-facing soft sprites) and skid marks (quads on the ground), both alpha blended
@@ -20,9 +20,9 @@ class VertexStream;
 class EffectsPass {
 public:
     void DrawSkidmarks(Engine& engine, const Camera& camera, const Mat4& viewProj,
-                       GlProgram& sprite, VertexStream& stream, GpuCache& cache);
+                       SpritePrograms& sprite, VertexStream& stream);
     void DrawParticles(Engine& engine, const Camera& camera, const Mat4& viewProj,
-                       GlProgram& sprite, VertexStream& stream, GpuCache& cache);
+                       SpritePrograms& sprite, VertexStream& stream, GpuCache& cache);
 
 private:
     std::vector<MeshVertex> vertices_;

@@ -121,17 +121,16 @@ void GlDevice::Draw(const ImmediateDraw& d) {
     const Material* m = d.material;
     const ShaderKind kind = m ? m->shader() : ShaderKind::UI;
     SetBlendFor(kind);
-    GlProgram& p = programs_.sprite;
-    p.Use();
-    p.Set("uMatrix", d.matrix);
+    SpritePrograms& sprite = programs_.sprite;
+    sprite.SetMatrix(d.matrix);
+    // With a material its colour counts; the vertex colour is for drawing without one.
+    sprite.SetTint(m ? m->color() : Color::White());
     if (kind == ShaderKind::SoftHole) {
-        p.Set("uMode", static_cast<int>(shaders::kSpriteSoftHole));
+        GlProgram& p = sprite.Use(shaders::kSpriteSoftHole);
         p.Set("uSoftness", m->HasProperty("_Softness") ? m->GetFloat("_Softness") : 0.5f);
     } else {
-        p.Set("uMode", static_cast<int>(shaders::kSpriteTextured));
+        sprite.Use(shaders::kSpriteTextured);
     }
-    // With a material its colour counts; the vertex colour is for drawing without one.
-    p.Set("uTint", m ? m->color() : Color::White());
     const Texture* tex = d.texture;
     std::shared_ptr<Texture> mainTex;
     if (!tex && m) {

@@ -8,24 +8,28 @@ namespace engine::render {
 
 bool Programs::Build() {
     bool ok = true;
+    const std::string vertex = shaders::Compose(shaders::kMeshVertex);
     for (int s = 0; s < shaders::kShadowVariants; ++s)
         for (int k = 0; k < shaders::kPatternCount; ++k)
             for (int t = 0; t < 2; ++t) {
-                const std::string source =
-                    "#version 330 core\n#define PATTERN " + std::to_string(k) +
-                    "\n#define SHADOW_TAPS " + std::to_string(shaders::kShadowTapsOf[s]) +
-                    "\n#define HAS_TEXTURE " + std::to_string(t) + "\n" + shaders::kMeshFragment;
+                const std::string source = shaders::Compose(
+                    shaders::kMeshFragment,
+                    "#define PATTERN " + std::to_string(k) + "\n#define SHADOW_TAPS " +
+                        std::to_string(shaders::kShadowTapsOf[s]) + "\n#define HAS_TEXTURE " +
+                        std::to_string(t) + "\n");
                 const std::string name =
                     "mesh" + std::to_string(s) + std::to_string(k) + std::to_string(t);
-                ok = meshVariants[s][k][t].Build(name.c_str(), shaders::kMeshVertex,
-                                                 source.c_str()) &&
-                     ok;
+                ok =
+                    meshVariants[s][k][t].Build(name.c_str(), vertex.c_str(), source.c_str()) && ok;
             }
-    ok = depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) && ok;
-    ok = sky.Build("sky", shaders::kSkyDrawVertex, shaders::kSkyDrawFragment) && ok;
-    ok = skyBake.Build("sky bake", shaders::kSkyVertex, shaders::kSkyBakeFragment) && ok;
-    ok = sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) && ok;
-    ok = fxaa.Build("fxaa", shaders::kSkyVertex, shaders::kFxaaFragment) && ok;
+    auto build = [&](GlProgram& p, const char* name, const char* vs, const char* fs) {
+        ok = p.Build(name, shaders::Compose(vs).c_str(), shaders::Compose(fs).c_str()) && ok;
+    };
+    build(depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    build(sky, "sky", shaders::kSkyDrawVertex, shaders::kSkyDrawFragment);
+    build(skyBake, "sky bake", shaders::kSkyVertex, shaders::kSkyBakeFragment);
+    build(fxaa, "fxaa", shaders::kSkyVertex, shaders::kFxaaFragment);
+    ok = sprite.Build() && ok;
     if (ok) {
         for (auto& row : meshVariants)
             for (auto& pair : row)
@@ -38,8 +42,6 @@ bool Programs::Build() {
         sky.Set("uSkyCube", 0);
         skyBake.Use();
         skyBake.Set("uPanorama", 0);
-        sprite.Use();
-        sprite.Set("uTex", 0);
         fxaa.Use();
         fxaa.Set("uScene", 0);
         glUseProgram(0);

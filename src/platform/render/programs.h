@@ -2,6 +2,7 @@
 
 #include "platform/render/gl_program.h"
 #include "platform/render/shaders.h"
+#include "platform/render/sprite_programs.h"
 
 namespace engine::render {
 
@@ -13,7 +14,7 @@ struct Programs {
     GlProgram depth;
     GlProgram sky;
     GlProgram skyBake;
-    GlProgram sprite;
+    SpritePrograms sprite;
     GlProgram fxaa;
     // Builds all of them; false (after error lines) when one fails.
     bool Build();

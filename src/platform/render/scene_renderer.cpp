@@ -211,7 +211,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
     SetupMeshProgram(engine, camera, viewProj, shadows, fogStart, fogEnd);
     DrawOpaque(camera, viewProj, drawDistance);
     if (drawSky) DrawSky(engine, camera);
-    effects_.DrawSkidmarks(engine, camera, viewProj, programs_.sprite, stream_, cache_);
+    effects_.DrawSkidmarks(engine, camera, viewProj, programs_.sprite, stream_);
     SetupMeshProgram(engine, camera, viewProj, shadows, fogStart, fogEnd);
     DrawTransparent(camera, viewProj, drawDistance);
     if (worldText_) worldText_(camera, viewProj, vh);

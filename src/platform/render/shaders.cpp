@@ -2,7 +2,15 @@
 
 namespace engine::render::shaders {
 
-const char* const kMeshVertex = R"(#version 330 core
+std::string Compose(const char* body, std::string_view defines) {
+    // Every program starts here, so another GLSL dialect needs a change in this one place.
+    std::string source = "#version 330 core\n";
+    source += defines;
+    source += body;
+    return source;
+}
+
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -173,7 +181,7 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = R"(#version 330 core
+const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
@@ -184,11 +192,11 @@ void main() {
 }
 )";
 
-const char* const kDepthFragment = R"(#version 330 core
+const char* const kDepthFragment = R"(
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
+const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 v = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -197,7 +205,7 @@ void main() {
 }
 )";
 
-const char* const kSkyBakeFragment = R"(#version 330 core
+const char* const kSkyBakeFragment = R"(
 in vec2 vNdc;
 uniform mat3 uFaceBasis;     // the cube face's pixel (x, y) in -1..1 to its direction
 uniform vec3 uSkyColor;
@@ -238,7 +246,7 @@ void main() {
 }
 )";
 
-const char* const kSkyDrawVertex = R"(#version 330 core
+const char* const kSkyDrawVertex = R"(
 uniform mat4 uInvViewProj;   // of the view rotation only
 uniform float uRotation;     // radians about +Y
 out vec3 vDir;               // the view direction, not normalised
@@ -255,7 +263,7 @@ void main() {
 }
 )";
 
-const char* const kSkyDrawFragment = R"(#version 330 core
+const char* const kSkyDrawFragment = R"(
 in vec3 vDir;
 in vec3 vSkyDir;
 uniform samplerCube uSkyCube;
@@ -271,7 +279,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteVertex = R"(#version 330 core
+const char* const kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -285,32 +293,33 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
+const char* const kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;
 uniform vec4 uTint;
 uniform float uSoftness;
 out vec4 fragColor;
 void main() {
-    if (uMode == 1) {
-        fragColor = vColor * uTint * vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r);
-    } else if (uMode == 2) {
-        float d = length(vUv * 2.0 - 1.0);
-        float a = 1.0 - smoothstep(1.0 - clamp(uSoftness, 0.001, 1.0), 1.0, d);
-        fragColor = vec4(0.0, 0.0, 0.0, a);
-    } else if (uMode == 3) {
-        float d = length(vUv * 2.0 - 1.0);
-        float a = 1.0 - smoothstep(0.15, 1.0, d);
-        fragColor = vColor * uTint * vec4(1.0, 1.0, 1.0, a);
-    } else {
-        fragColor = vColor * uTint * texture(uTex, vUv);
-    }
+#if MODE == 1
+    fragColor = vColor * uTint * vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r);
+#elif MODE == 2
+    float d = length(vUv * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(1.0 - clamp(uSoftness, 0.001, 1.0), 1.0, d);
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+#elif MODE == 3
+    float d = length(vUv * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(0.15, 1.0, d);
+    fragColor = vColor * uTint * vec4(1.0, 1.0, 1.0, a);
+#elif MODE == 4
+    fragColor = vColor * uTint;
+#else
+    fragColor = vColor * uTint * texture(uTex, vUv);
+#endif
 }
 )";
 
-const char* const kFxaaFragment = R"(#version 330 core
+const char* const kFxaaFragment = R"(
 uniform sampler2D uScene;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }

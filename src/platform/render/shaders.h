@@ -1,11 +1,18 @@
 #pragma once
 
-// GLSL 3.30 sources of the renderer's programs.
+#include <string>
+#include <string_view>
+
+// GLSL sources of the renderer's programs, without their version line.
 namespace engine::render::shaders {
 
-// Lit and unlit meshes: per-instance model matrix in slots 4..7. The fragment source has no
-// version line: it is built once per variant with PATTERN (a SurfacePattern), SHADOW_TAPS
-// (0, 1 or 4) and HAS_TEXTURE (0 or 1) defined in front.
+// A program's full source: the version line every program shares, then `defines` (lines of
+// "#define NAME VALUE"), then `body`.
+std::string Compose(const char* body, std::string_view defines = {});
+
+// Lit and unlit meshes: per-instance model matrix in slots 4..7. The fragment source is built
+// once per variant with PATTERN (a SurfacePattern), SHADOW_TAPS (0, 1 or 4) and HAS_TEXTURE
+// (0 or 1) defined in front.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, for the sun's shadow map.
@@ -20,7 +27,8 @@ extern const char* const kSkyDrawVertex;
 extern const char* const kSkyDrawFragment;
 // Edge smoothing of the finished 3D picture, drawn with the sky's full-view triangle.
 extern const char* const kFxaaFragment;
-// 2D and immediate-mode drawing, particles and skid marks: position, uv, colour.
+// 2D and immediate-mode drawing, particles and skid marks: position, uv, colour. The fragment
+// source is built once per SpriteMode, defined in front as MODE.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 
@@ -38,12 +46,15 @@ enum SurfacePattern : int {
 constexpr int kShadowVariants = 3;
 constexpr int kShadowTapsOf[kShadowVariants] = {0, 1, 4};
 
-// uMode values of the sprite program.
+// The sprite program's variants: one program each, since a software rasteriser pays for every
+// side of a branch on every pixel.
 enum SpriteMode {
     kSpriteTextured = 0,  // colour times texture
     kSpriteFont = 1,      // colour, alpha from the red channel of the glyph atlas
     kSpriteSoftHole = 2,  // alpha of a soft round hole over the quad's texture coordinates
     kSpriteSoftDot = 3,   // colour with a soft round falloff (particles)
+    kSpriteColor = 4,     // colour alone (untextured panels, skid marks)
+    kSpriteModeCount = 5,
 };
 
 }  // namespace engine::render::shaders

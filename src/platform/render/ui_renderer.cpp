@@ -13,6 +13,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_targets.h"
 #include "platform/render/shaders.h"
+#include "platform/render/sprite_programs.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/ui.h"
@@ -78,7 +79,7 @@ bool IsFigures(const std::string& s) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(GpuCache& cache, GlProgram& sprite, VertexStream& stream)
+UiRenderer::UiRenderer(GpuCache& cache, SpritePrograms& sprite, VertexStream& stream)
     : cache_(cache), sprite_(sprite), stream_(stream) {
     regular_ = Font::Load(SIDESLIP_FONT_PATH);
 }
@@ -123,15 +124,19 @@ Font* UiRenderer::DisplayFont() {
 
 void UiRenderer::Flush() {
     if (batch_.empty()) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    sprite_.Set("uMode", batchMode_);
+    if (batchMode_ != shaders::kSpriteColor) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    }
+    sprite_.Use(static_cast<shaders::SpriteMode>(batchMode_));
     stream_.Draw(batch_, GL_TRIANGLES);
     batch_.clear();
 }
 
 void UiRenderer::Queue(GLuint texture, int mode, const std::vector<MeshVertex>& vertices) {
     if (vertices.empty()) return;
+    // Plain colour reads no texture, so any run of it is one batch.
+    if (mode == shaders::kSpriteColor) texture = 0;
     if (!batch_.empty() && (texture != batchTexture_ || mode != batchMode_)) Flush();
     batchTexture_ = texture;
     batchMode_ = mode;
@@ -157,9 +162,8 @@ void UiRenderer::DrawCanvases(Engine& engine, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    sprite_.Use();
-    sprite_.Set("uMatrix", Mat4::Ortho(0, screen.x, 0, screen.y, -1000, 1000));
-    sprite_.Set("uTint", Color::White());
+    sprite_.SetMatrix(Mat4::Ortho(0, screen.x, 0, screen.y, -1000, 1000));
+    sprite_.SetTint(Color::White());
     for (Canvas* canvas : ui->RootCanvasesInDrawOrder()) {
         for (const UiDrawItem& item : BuildDrawList(*canvas, screen)) {
             if (item.color.a <= 0.002f) continue;
@@ -213,7 +217,7 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
     if (!image.texture && image.type == ImageType::Simple && r.width > 4 && r.height > 4) {
         scratch_.clear();
         RoundedPanel(item.localToScreen, r, c, scratch_);
-        Queue(cache_.TextureFor(nullptr), shaders::kSpriteTextured, scratch_);
+        Queue(0, shaders::kSpriteColor, scratch_);
         return;
     }
     std::vector<UiVertex> mesh = image.BuildMesh(r);
@@ -222,7 +226,10 @@ void UiRenderer::DrawImage(const Image& image, const UiDrawItem& item) {
     scratch_.clear();
     for (const UiVertex& v : mesh)
         scratch_.push_back(V(m.MultiplyPoint({v.position.x, v.position.y, 0}), v.uv.x, v.uv.y, c));
-    Queue(cache_.TextureFor(image.texture.get()), shaders::kSpriteTextured, scratch_);
+    if (image.texture)
+        Queue(cache_.TextureFor(image.texture.get()), shaders::kSpriteTextured, scratch_);
+    else
+        Queue(0, shaders::kSpriteColor, scratch_);
 }
 
 void UiRenderer::DrawRawImage(const RawImage& image, const UiDrawItem& item) {
@@ -281,7 +288,7 @@ void UiRenderer::DrawSelection(Engine& engine, const Canvas& canvas, Vec2 screen
     AddQuad(id, x0, y1 - t, x1, y1, 0, 0, 1, 1, c, scratch_);
     AddQuad(id, x0, y0 + t, x0 + t, y1 - t, 0, 0, 1, 1, c, scratch_);
     AddQuad(id, x1 - t, y0 + t, x1, y1 - t, 0, 0, 1, 1, c, scratch_);
-    Queue(cache_.white(), shaders::kSpriteTextured, scratch_);
+    Queue(0, shaders::kSpriteColor, scratch_);
 }
 
 void UiRenderer::DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4& viewProj,
@@ -353,10 +360,9 @@ void UiRenderer::DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4
                                   scratch_);
         if (scratch_.empty()) continue;
         if (!stateSet) {
-            sprite_.Use();
-            sprite_.Set("uMatrix", viewProj);
-            sprite_.Set("uTint", Color::White());
-            sprite_.Set("uMode", static_cast<int>(shaders::kSpriteFont));
+            sprite_.SetMatrix(viewProj);
+            sprite_.SetTint(Color::White());
+            sprite_.Use(shaders::kSpriteFont);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
@@ -382,11 +388,10 @@ void UiRenderer::DrawOverlayText(const std::string& text, Vec2 topLeft, float pi
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    sprite_.Use();
     // Top-left origin in pixels.
-    sprite_.Set("uMatrix",
-                Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1));
-    sprite_.Set("uTint", Color::White());
+    sprite_.SetMatrix(
+        Mat4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1));
+    sprite_.SetTint(Color::White());
     TextStyle style;
     style.size = pixelSize;
     style.wrap = false;
@@ -398,7 +403,7 @@ void UiRenderer::DrawOverlayText(const std::string& text, Vec2 topLeft, float pi
     Mat4 id;
     AddQuad(id, box.x - pad, box.y - pad, box.xMax() + pad, box.yMax() + pad, 0, 0, 1, 1,
             background, scratch_);
-    Queue(cache_.white(), shaders::kSpriteTextured, scratch_);
+    Queue(0, shaders::kSpriteColor, scratch_);
     std::vector<TextLine> lines = LayoutText(*font, text, box, style);
     scratch_.clear();
     GLuint tex = TextVertices(*font, lines, style.size, id, 1.0f, color, scratch_);

@@ -23,8 +23,8 @@ struct UiDrawItem;
 namespace engine::render {
 
 class Font;
-class GlProgram;
 class GpuCache;
+class SpritePrograms;
 class VertexStream;
 
 // Draws every root canvas of an engine over the frame, in the UI's draw order: images (with their
@@ -32,7 +32,7 @@ class VertexStream;
 // gamepad players see where they are. Also draws the scene's 3D text for a camera.
 class UiRenderer {
 public:
-    UiRenderer(GpuCache& cache, GlProgram& sprite, VertexStream& stream);
+    UiRenderer(GpuCache& cache, SpritePrograms& sprite, VertexStream& stream);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -65,7 +65,7 @@ private:
     bool clipped_ = false;
     Rect clip_;
     GpuCache& cache_;
-    GlProgram& sprite_;
+    SpritePrograms& sprite_;
     VertexStream& stream_;
     std::unique_ptr<Font> regular_, bold_, display_;
     bool triedBold_ = false;
