@@ -74,8 +74,9 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-void BM_GameCityFrame(benchmark::State& state) {
-    const int quality = static_cast<int>(state.range(0));
+// One run of the city at `quality`; `holdFps` 0 draws the level at its own size, 30 or 60 lets
+// the dynamic 3D resolution hold that rate.
+void RunCityFrames(benchmark::State& state, int quality, int holdFps) {
     int w = 0, h = 0;
     ScreenSize(w, h);
     engine::WindowOptions wo;
@@ -100,6 +101,7 @@ void BM_GameCityFrame(benchmark::State& state) {
     engine::HeadlessHost* host = &city->host();
     engine::Engine& e = host->engine();
     engine::QualitySettings::SetQualityLevel(e, quality);
+    engine::QualitySettings::SetDynamicResolutionTarget(e, holdFps);
     auto& mark = e.AddModule<LogicDoneMark>();
     if (!engine::Renderer::Install(e, *window)) {
         state.SkipWithError("the renderer could not start");
@@ -122,13 +124,15 @@ void BM_GameCityFrame(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUpFrames; ++i) frame(nullptr, nullptr);
 
-    std::vector<double> frames, logic;
+    auto* renderer = e.Module<engine::Renderer>();
+    std::vector<double> frames, logic, scales;
     const double cpuBefore = ProcessCpuMilliseconds();
     for (auto _ : state) {
         double f = 0, l = 0;
         frame(&f, &l);
         frames.push_back(f);
         logic.push_back(l);
+        scales.push_back(renderer->sceneScale());
         state.SetIterationTime(f / 1000.0);
     }
     // Every thread's work, the renderer's too: steadier than wall time on a busy machine.
@@ -139,15 +143,22 @@ void BM_GameCityFrame(benchmark::State& state) {
     state.counters["logic_ms_median"] = Percentile(logic, 0.5);
     state.counters["logic_ms_p99"] = Percentile(logic, 0.99);
     state.counters["laps"] = pilot.lapsStarted();
-    if (auto* renderer = e.Module<engine::Renderer>()) {
-        state.counters["draws"] = renderer->stats().drawCalls;
-        state.counters["triangles"] = renderer->stats().triangles;
+    state.counters["draws"] = renderer->stats().drawCalls;
+    state.counters["triangles"] = renderer->stats().triangles;
+    if (holdFps > 0) {
+        state.counters["scale_median"] = Percentile(scales, 0.5);
+        state.counters["scale_min"] = Percentile(scales, 0.0);
+        state.counters["scale_max"] = Percentile(scales, 1.0);
     }
 
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
                    (swapped ? " swapped" : " offscreen"));
     e.SetInputSource(nullptr);
     city.reset();
+}
+// Each level at its own 3D size: the one figure speed is stated on.
+void BM_GameCityFrame(benchmark::State& state) {
+    RunCityFrames(state, static_cast<int>(state.range(0)), 0);
 }
 BENCHMARK(BM_GameCityFrame)
     ->ArgName("quality")
@@ -158,6 +169,18 @@ BENCHMARK(BM_GameCityFrame)
     ->Args({2})
     ->Args({1})
     ->Args({0})
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The dynamic 3D resolution holding 60 fps: where its scale settles (scale_median) and the frame
+// times it reaches.
+void BM_GameCityFrameHeld(benchmark::State& state) {
+    RunCityFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_GameCityFrameHeld)
+    ->ArgNames({"quality", "fps"})
+    ->ArgsProduct({{5, 4, 3, 2, 1, 0}, {60}})
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -35,6 +35,43 @@ TEST_F(OffscreenRender, RedBoxInFrontOfTheCameraUnderTheSky) {
     }
 }
 
+// Slow frames take the 3D picture down to half size, quick ones bring it back to full size; the
+// picture the player sees keeps the window's size and still shows the scene. Switched off, the
+// level's own size holds whatever the frames cost.
+TEST_F(OffscreenRender, TheDynamicResolutionFollowsTheFrameTime) {
+    using engine::QualitySettings;
+    double now = 0;
+    double frameSeconds = 0.040;
+    renderer_->SetFrameClock([&] { return now; });
+    QualitySettings::SetQualityLevel(*engine_, 2);
+    ASSERT_EQ(QualitySettings::DynamicResolutionTarget(*engine_), 60);
+    AddCamera({0, 1, 0});
+    AddSun();
+    AddBox({0, 1, 6}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    auto run = [&](double seconds) {
+        for (double t = 0; t < seconds; t += frameSeconds) {
+            now += frameSeconds;
+            engine_->Step(1.0f / 60);
+        }
+    };
+    run(0.1);
+    EXPECT_FLOAT_EQ(renderer_->sceneScale(), QualitySettings::Current(*engine_).renderScale);
+    run(4);
+    EXPECT_FLOAT_EQ(renderer_->sceneScale(), 0.5f);
+    auto frame = Frame();
+    ASSERT_EQ(frame->width(), 320);
+    ASSERT_EQ(frame->height(), 180);
+    EXPECT_TRUE(Reddish(frame->GetPixel(160, 90)));
+    frameSeconds = 0.005;
+    run(3);
+    EXPECT_FLOAT_EQ(renderer_->sceneScale(), 1.0f);
+
+    QualitySettings::SetDynamicResolutionTarget(*engine_, 0);
+    frameSeconds = 0.040;
+    run(4);
+    EXPECT_FLOAT_EQ(renderer_->sceneScale(), 0.8f);
+}
+
 // Textured and untextured materials use different programs; both must show their colours.
 TEST_F(OffscreenRender, ATexturedMaterialShowsItsTextureAndAPlainOneItsColour) {
     AddCamera({0, 1, 0});

@@ -17,7 +17,6 @@ struct QualityLevel {
     float drawDistance;    // metres; farther geometry is not drawn
     int maxParticles;      // per particle system
     int shadowTaps;        // filtered shadow-map taps per pixel: 1, or 4 for softer edges
-    bool antialias;        // edge smoothing (FXAA) over the finished 3D picture
     bool windowDetail;     // facades show floors and windows rather than flat paint
 };
 
@@ -40,6 +39,18 @@ public:
     static const QualityLevel& Level(int level);
     // "Very Low", "Low", "Medium", "High", "Very High", "Ultra": the entries of a quality dropdown.
     static const std::vector<std::string>& names();
+
+    // The dynamic 3D resolution: the frame rate it holds by scaling the 3D picture, 60 or 30, or
+    // 0 when the picture keeps the level's own size. Stored under "KorvoDynamicResolution" once
+    // the player chooses; until then it holds 60 below High and is off from High up. A stored
+    // value that is none of those counts as not chosen.
+    static constexpr const char* kDynamicResolutionKey = "KorvoDynamicResolution";
+    static constexpr int kFirstLevelWithoutDynamicResolution = 3;
+    static int DynamicResolutionTarget(Engine& engine);
+    // Stores 0, 30 or 60; any other value stores the nearest of them, with a warning.
+    static void SetDynamicResolutionTarget(Engine& engine, int framesPerSecond);
+    // Whether `framesPerSecond` is a target the setting can hold.
+    static bool IsDynamicResolutionTarget(int framesPerSecond);
 };
 
 }  // namespace engine

@@ -49,14 +49,12 @@ GlDevice::GlDevice() : scene_(cache_, programs_, stream_) {
 GlDevice::~GlDevice() {
     // Textures and meshes that outlive the device must not reach into it.
     Disconnect();
-    if (fullViewVao_) glDeleteVertexArrays(1, &fullViewVao_);
     final_.Free();
     scene3d_.Free();
     cameraScratch_.Free();
 }
 
 void GlDevice::Abandon() {
-    fullViewVao_ = 0;
     cache_.Abandon();
     programs_.Abandon();
     stream_.Abandon();
@@ -212,32 +210,34 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlDevice::BeginFrame(int width, int height, float renderScale, bool antialias, bool onWindow) {
+void GlDevice::BeginFrame(int width, int height, float renderScale, bool onWindow) {
     finalOnWindow_ = onWindow;
     if (onWindow)
         final_.Free();
     else
         final_.Ensure(width, height);
-    // The smoothing pass reads the picture pixel for pixel, so it runs on full-size scenes only.
-    antialias_ = antialias && renderScale >= 0.999f;
-    if (antialias_) {
-        separateScene_ = scene3d_.Ensure(width, height);
-    } else if (renderScale < 0.999f) {
-        int sw = std::max(1, static_cast<int>(std::lround(width * renderScale)));
-        int sh = std::max(1, static_cast<int>(std::lround(height * renderScale)));
-        separateScene_ = scene3d_.Ensure(sw, sh);
-    } else {
+    if (renderScale >= 0.999f) {
+        // Full size: the 3D picture goes straight into the final one, with no pass to copy it.
         scene3d_.Free();
         separateScene_ = false;
+        return;
     }
+    sceneWidth_ = std::clamp(static_cast<int>(std::lround(width * renderScale)), 1, width);
+    sceneHeight_ = std::clamp(static_cast<int>(std::lround(height * renderScale)), 1, height);
+    // The picture is drawn into the lower-left part of its target, so a scale that changes from
+    // frame to frame keeps the target it has as long as the picture fits.
+    const bool fits = scene3d_.framebuffer && scene3d_.width >= sceneWidth_ &&
+                      scene3d_.height >= sceneHeight_ && scene3d_.width <= width &&
+                      scene3d_.height <= height;
+    separateScene_ = fits || scene3d_.Ensure(sceneWidth_, sceneHeight_);
 }
 
 CameraTarget GlDevice::screenTarget() const {
     CameraTarget c;
     if (separateScene_) {
         c.framebuffer = scene3d_.framebuffer;
-        c.width = scene3d_.width;
-        c.height = scene3d_.height;
+        c.width = sceneWidth_;
+        c.height = sceneHeight_;
     } else {
         c.framebuffer = finalFramebuffer();
         c.width = finalOnWindow_ ? screenWidth_ : final_.width;
@@ -251,29 +251,11 @@ CameraTarget GlDevice::screenTarget() const {
 
 void GlDevice::ResolveScene() {
     if (!separateScene_) return;
-    if (antialias_ && ok_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, finalFramebuffer());
-        glViewport(0, 0, screenWidth_, screenHeight_);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        programs_.fxaa.Use();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, scene3d_.color);
-        if (!fullViewVao_) glGenVertexArrays(1, &fullViewVao_);
-        glBindVertexArray(fullViewVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        return;
-    }
+    // Bilinear magnification: it also softens the edges of the smaller picture.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene3d_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFramebuffer());
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, scene3d_.width, scene3d_.height, 0, 0, screenWidth_, screenHeight_,
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -39,13 +39,11 @@ public:
     Vec2 ScreenSize() const override;
 
     // --- Frames ---
-    // Sizes the frame targets for a drawing area of width x height at the given 3D scale; with
-    // antialias (at full scale) the 3D picture goes through an edge-smoothing pass on its way to
-    // the final one.
+    // Sizes the frame targets for a drawing area of width x height with the 3D picture drawn at
+    // `renderScale` of it (brought up to full size by ResolveScene).
     // With `onWindow` the final picture is drawn straight into the window's own buffer, which
     // saves a full-screen copy each frame; otherwise into a frame target of the device.
-    void BeginFrame(int width, int height, float renderScale, bool antialias = false,
-                    bool onWindow = false);
+    void BeginFrame(int width, int height, float renderScale, bool onWindow = false);
     // The screen's size in pixels, which the renderer keeps up with the window.
     void SetScreenSize(int width, int height) {
         screenWidth_ = width;
@@ -53,8 +51,7 @@ public:
     }
     // Where screen cameras draw.
     CameraTarget screenTarget() const;
-    // Scales the 3D picture up into the final picture when it was drawn smaller, smoothing its
-    // edges on the way when the frame asked for that.
+    // Scales the 3D picture up into the final picture when it was drawn smaller.
     void ResolveScene();
     // The framebuffer of the final picture (3D plus UI) of the current frame: 0 when it is the
     // window's own.
@@ -91,12 +88,11 @@ private:
     SceneRenderer scene_;
     FrameTarget final_;
     int screenWidth_ = Screen::kHeadlessWidth, screenHeight_ = Screen::kHeadlessHeight;
-    FrameTarget scene3d_;        // used only when the 3D scale is below 1 or edges are smoothed
-    FrameTarget cameraScratch_;  // depth for cameras that draw into depthless textures
+    FrameTarget scene3d_;                   // used only when the 3D scale is below 1
+    int sceneWidth_ = 0, sceneHeight_ = 0;  // the part of scene3d_ the 3D picture covers
+    FrameTarget cameraScratch_;             // depth for cameras that draw into depthless textures
     bool separateScene_ = false;
-    bool antialias_ = false;
     bool finalOnWindow_ = false;
-    GLuint fullViewVao_ = 0;
     std::vector<MeshVertex> scratch_;
     std::function<void()> makeCurrent_;
 };

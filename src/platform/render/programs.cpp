@@ -28,7 +28,6 @@ bool Programs::Build() {
     build(depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment);
     build(sky, "sky", shaders::kSkyDrawVertex, shaders::kSkyDrawFragment);
     build(skyBake, "sky bake", shaders::kSkyVertex, shaders::kSkyBakeFragment);
-    build(fxaa, "fxaa", shaders::kSkyVertex, shaders::kFxaaFragment);
     ok = sprite.Build() && ok;
     if (ok) {
         for (auto& row : meshVariants)
@@ -42,8 +41,6 @@ bool Programs::Build() {
         sky.Set("uSkyCube", 0);
         skyBake.Use();
         skyBake.Set("uPanorama", 0);
-        fxaa.Use();
-        fxaa.Set("uScene", 0);
         glUseProgram(0);
     }
     return ok;

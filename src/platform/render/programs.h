@@ -15,7 +15,6 @@ struct Programs {
     GlProgram sky;
     GlProgram skyBake;
     SpritePrograms sprite;
-    GlProgram fxaa;
     // Builds all of them; false (after error lines) when one fails.
     bool Build();
     void Abandon() {
@@ -26,7 +25,6 @@ struct Programs {
         sky.Abandon();
         skyBake.Abandon();
         sprite.Abandon();
-        fxaa.Abandon();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -39,6 +40,14 @@ Renderer::Renderer(Engine& engine, Window& window)
         LogWarning("Stored graphics quality " + std::to_string(stored) +
                    " does not exist, drawing at level " +
                    std::to_string(QualitySettings::GetQualityLevel(engine_)));
+    const int dynamic = engine_.prefs().GetInt(QualitySettings::kDynamicResolutionKey, -1);
+    if (dynamic != -1 && !QualitySettings::IsDynamicResolutionTarget(dynamic))
+        LogWarning("Stored 3D resolution setting " + std::to_string(dynamic) +
+                   " does not exist, using the level's default");
+    clock_ = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     UpdateScreenSize();
 }
 
@@ -84,9 +93,10 @@ void Renderer::OnFrameEnd() {
     const Input& in = engine_.input();
     if (in.GetKeyDown(Key::F3)) overlay_ = !overlay_;
 
-    auto now = std::chrono::steady_clock::now();
+    const double now = clock_();
+    const double dt = haveLastFrame_ ? now - lastFrame_ : 0.0;
+    FollowFrameTime(dt, haveLastFrame_);
     if (haveLastFrame_) {
-        double dt = std::chrono::duration<double>(now - lastFrame_).count();
         windowSeconds_ += dt;
         ++framesInWindow_;
         if (windowSeconds_ >= 0.5) {
@@ -104,12 +114,29 @@ void Renderer::OnFrameEnd() {
     Present();
 }
 
+void Renderer::FollowFrameTime(double frameSeconds, bool measured) {
+    const int target = QualitySettings::DynamicResolutionTarget(engine_);
+    const int level = QualitySettings::GetQualityLevel(engine_);
+    if (target != dynamicTarget_ || level != dynamicLevel_) {
+        // From the level's own size, so switching it on changes nothing until frames are slow.
+        dynamic_.Reset(QualitySettings::Level(level).renderScale);
+        dynamicTarget_ = target;
+        dynamicLevel_ = level;
+        return;
+    }
+    if (target > 0 && measured) dynamic_.Update(frameSeconds, 1.0 / target);
+}
+
+float Renderer::sceneScale() const {
+    if (dynamicTarget_ > 0) return dynamic_.scale();
+    return QualitySettings::Current(engine_).renderScale;
+}
+
 void Renderer::RenderFrame() {
     window_.MakeCurrent();
     UpdateScreenSize();
     const int w = Screen::width(engine_), h = Screen::height(engine_);
-    const QualityLevel& quality = QualitySettings::Current(engine_);
-    device_->BeginFrame(w, h, quality.renderScale, quality.antialias, DrawsOnWindow());
+    device_->BeginFrame(w, h, sceneScale(), DrawsOnWindow());
     render::SceneRenderer& scene = device_->scene();
     scene.ResetStats();
 
@@ -177,10 +204,11 @@ bool Renderer::DrawsOnWindow() const {
 
 void Renderer::DrawOverlay(int width, int height) {
     char line[160];
-    std::snprintf(line, sizeof line, "%.0f fps  %.2f ms  |  %d draws  %d batches  %d loose  q%d",
+    std::snprintf(line, sizeof line,
+                  "%.0f fps  %.2f ms  |  %d draws  %d batches  %d loose  q%d  3D %.2f",
                   static_cast<double>(fps_), static_cast<double>(frameMs_), lastStats_.drawCalls,
                   lastStats_.batches, lastStats_.looseObjects,
-                  QualitySettings::GetQualityLevel(engine_));
+                  QualitySettings::GetQualityLevel(engine_), static_cast<double>(sceneScale()));
     const float size = std::max(14.0f, height / 45.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, device_->finalFramebuffer());
     ui_->DrawOverlayText(line, {size * 0.6f, size * 0.6f}, size, Color{1, 1, 1, 1},

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/engine_module.h"
+#include "platform/graphics/dynamic_resolution.h"
 #include "platform/render/scene_renderer.h"
 
 namespace engine {
@@ -26,7 +27,11 @@ class UiRenderer;
 // device (GL::device(): immediate-mode drawing into render textures, read-backs, Camera::Render)
 // while it lives.
 //
-// F12 saves a screenshot PNG into the data folder; F3 shows frames per second and frame time.
+// With the dynamic 3D resolution on (QualitySettings::DynamicResolutionTarget), the 3D picture is
+// drawn at the scale that holds the chosen frame rate, measured on the frames' wall time.
+//
+// F12 saves a screenshot PNG into the data folder; F3 shows frames per second, frame time and
+// the 3D scale.
 // The window must outlive the renderer (create it before the engine).
 class Renderer : public EngineModule {
 public:
@@ -62,9 +67,16 @@ public:
     float framesPerSecond() const { return fps_; }
     float frameMilliseconds() const { return frameMs_; }
     const render::FrameStats& stats() const { return lastStats_; }
+    // The fraction of the window's size the 3D picture is drawn at.
+    float sceneScale() const;
+    // Where frame times come from: seconds on a steady clock unless a test sets its own.
+    void SetFrameClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
 private:
     void UpdateScreenSize();
+    // Feeds one frame's time to the dynamic resolution, starting it over when its target or the
+    // quality level changed.
+    void FollowFrameTime(double frameSeconds, bool measured);
     void DrawOverlay(int width, int height);
     void TakeScreenshot();
     // Whether frames are drawn straight into the window's buffer rather than into a frame
@@ -83,8 +95,12 @@ private:
     float fps_ = 0, frameMs_ = 0;
     int framesInWindow_ = 0;
     double windowSeconds_ = 0;
-    std::chrono::steady_clock::time_point lastFrame_{};
+    double lastFrame_ = 0;
     bool haveLastFrame_ = false;
+    std::function<double()> clock_;
+    DynamicResolution dynamic_;
+    int dynamicTarget_ = -1;  // frames per second it aims at; -1 before the first frame
+    int dynamicLevel_ = -1;   // the quality level it started from
     render::FrameStats lastStats_;
 };
 

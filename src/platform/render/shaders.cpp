@@ -319,25 +319,4 @@ void main() {
 }
 )";
 
-const char* const kFxaaFragment = R"(
-uniform sampler2D uScene;
-out vec4 fragColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-// A light, contrast-driven smoothing in the spirit of FXAA, sized for a software rasteriser:
-// the pixel and its right and upper neighbours read unfiltered; across an edge between them the
-// pixel moves toward their mean, elsewhere it stays sharp. Each edge is softened from one side,
-// which is enough to take the stairs off it. No branches: every side of a branch costs there.
-void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    ivec2 hi = textureSize(uScene, 0) - 1;
-    vec3 m = texelFetch(uScene, p, 0).rgb;
-    vec3 r = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
-    vec3 u = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
-    float lm = Luma(m), lr = Luma(r), lu = Luma(u);
-    float range = max(max(lr, lu), lm) - min(min(lr, lu), lm);
-    float amount = smoothstep(0.05, 0.25, range) * 0.75;
-    fragColor = vec4(mix(m, (m + r + u) * (1.0 / 3.0), amount), 1.0);
-}
-)";
-
 }  // namespace engine::render::shaders

@@ -25,8 +25,6 @@ extern const char* const kSkyBakeFragment;
 // The sky drawn from that cube map, with the sun on top.
 extern const char* const kSkyDrawVertex;
 extern const char* const kSkyDrawFragment;
-// Edge smoothing of the finished 3D picture, drawn with the sky's full-view triangle.
-extern const char* const kFxaaFragment;
 // 2D and immediate-mode drawing, particles and skid marks: position, uv, colour. The fragment
 // source is built once per SpriteMode, defined in front as MODE.
 extern const char* const kSpriteVertex;

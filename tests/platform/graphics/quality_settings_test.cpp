@@ -61,4 +61,35 @@ TEST(GraphicsQuality, HigherLevelsNeverDrawLess) {
     EXPECT_TRUE(engine::QualitySettings::Level(5).shadows);
 }
 
+TEST(GraphicsQuality, DynamicResolutionFollowsTheLevelUntilChosen) {
+    using engine::QualitySettings;
+    engine::Engine e(Options());
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        QualitySettings::SetQualityLevel(e, level);
+        EXPECT_EQ(QualitySettings::DynamicResolutionTarget(e), level < 3 ? 60 : 0) << level;
+    }
+    struct Case {
+        int asked, stored;
+        bool warns;
+    };
+    for (Case c : {Case{0, 0, false}, Case{30, 30, false}, Case{60, 60, false}, Case{45, 60, true},
+                   Case{20, 30, true}, Case{-5, 0, true}, Case{1000, 60, true}}) {
+        SCOPED_TRACE(c.asked);
+        engine::LogCapture log;
+        QualitySettings::SetDynamicResolutionTarget(e, c.asked);
+        EXPECT_EQ(e.prefs().GetInt("KorvoDynamicResolution", -1), c.stored);
+        EXPECT_EQ(QualitySettings::DynamicResolutionTarget(e), c.stored);
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), c.warns ? 1 : 0);
+    }
+    // A choice holds at every level; a damaged value counts as none.
+    QualitySettings::SetDynamicResolutionTarget(e, 30);
+    QualitySettings::SetQualityLevel(e, 0);
+    EXPECT_EQ(QualitySettings::DynamicResolutionTarget(e), 30);
+    e.prefs().SetInt("KorvoDynamicResolution", 7);
+    EXPECT_EQ(QualitySettings::DynamicResolutionTarget(e), 60);
+    e.prefs().SetString("KorvoDynamicResolution", "on");
+    QualitySettings::SetQualityLevel(e, 5);
+    EXPECT_EQ(QualitySettings::DynamicResolutionTarget(e), 0);
+}
+
 }  // namespace
