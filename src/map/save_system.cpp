@@ -1,14 +1,5 @@
 #include "map/save_system.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <system_error>
 #include <unordered_set>
@@ -16,8 +7,10 @@
 #include "map/map_data.h"
 #include "map/map_file.h"
 #include "map/map_runtime.h"
+#include "map/save_files.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/printable.h"
 
 namespace Zembla {
 namespace {
@@ -26,23 +19,9 @@ namespace fs = std::filesystem;
 
 constexpr std::uintmax_t kMaxSaveBytes = SaveSystem::max_file_bytes;
 
-// A temporary file older than this belongs to no save still being written: a save takes
-// milliseconds from mkstemp to rename.
-constexpr auto kStaleTempAge = std::chrono::minutes(1);
-
 // The name as it can be shown in a log line: control bytes escaped.
 std::string Shown(std::string_view name) {
-    std::string out = "\"";
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+    return "\"" + engine::Printable(name) + "\"";
 }
 
 // Unicode white space other than ASCII, as UTF-8 at p (length of the sequence, or 0).
@@ -91,126 +70,28 @@ std::optional<fs::path> DataFolder() {
     return e->app().persistentDataPath;
 }
 
-std::string ErrnoText(const char* what, const fs::path& path) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+SaveSystem::LoadStatus StatusOf(save_files::ReadProblem problem) {
+    using Problem = save_files::ReadProblem;
+    using Status = SaveSystem::LoadStatus;
+    switch (problem) {
+        case Problem::None:
+            return Status::Loaded;
+        case Problem::Missing:
+            return Status::Missing;
+        case Problem::NotAFile:
+            return Status::NotAFile;
+        case Problem::PermissionDenied:
+            return Status::PermissionDenied;
+        case Problem::TooLarge:
+            return Status::TooLarge;
+        case Problem::Failed:
+            break;
+    }
+    return Status::Unreadable;
 }
 
-// Writes all bytes, flushes them to the disk and swaps the file in. On failure the target is
-// untouched and the temporary file is gone.
-bool WriteAtomically(const fs::path& target, const std::vector<uint8_t>& bytes,
-                     std::string& error) {
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = ErrnoText("cannot create a temporary file for", target);
-        return false;
-    }
-    auto fail = [&](const char* what) {
-        error = ErrnoText(what, temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    // Keep the permissions an existing save had; mkstemp makes the file owner-only.
-    struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail("cannot write");
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) return fail("cannot flush");
-    if (::close(fd) != 0) {
-        error = ErrnoText("cannot close", temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = ErrnoText("cannot replace", target);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; flush that too so it survives a power cut.
-    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-// The temporary name WriteAtomically gives a save of `leaf`: "." + leaf + "." + six characters
-// from mkstemp.
-bool IsSaveTempName(std::string_view name) {
-    constexpr size_t kRandom = 6;
-    const std::string tail = std::string(SaveSystem::extension) + ".";
-    if (name.size() < 1 + tail.size() + kRandom + 1 || name.front() != '.') return false;
-    const std::string_view head = name.substr(0, name.size() - kRandom);
-    if (!head.ends_with(tail)) return false;
-    for (char c : name.substr(name.size() - kRandom))
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-// Saves killed between mkstemp and rename (the game closed mid-write, a crash, a power cut)
-// leave their temporary files behind; nothing else would ever remove them.
-void RemoveStaleTempFiles(const fs::path& folder) {
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    int removed = 0;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::directory_entry& entry = *it;
-        std::error_code e;
-        if (!IsSaveTempName(entry.path().filename().string()) || !entry.is_regular_file(e))
-            continue;
-        const auto written = entry.last_write_time(e);
-        if (e || now - written < kStaleTempAge) continue;
-        if (fs::remove(entry.path(), e)) ++removed;
-    }
-    if (removed > 0)
-        engine::LogInfo("Removed " + std::to_string(removed) +
-                        " temporary map file(s) left by interrupted saves in " + folder.string());
-}
-
-bool ReadAll(const fs::path& path, std::vector<uint8_t>& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot open", path);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path.string() + " is not a readable file";
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxSaveBytes) {
-        error = path.string() + " is " + std::to_string(st.st_size) +
-                " bytes, far more than a map save can be";
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = ErrnoText("cannot read", path);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // shrank while being read
-        done += static_cast<size_t>(n);
-    }
-    out.resize(done);
-    ::close(fd);
-    return true;
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 }  // namespace
@@ -233,43 +114,91 @@ bool SaveSystem::SaveFile(std::string_view filename, const MapData& data) {
         return false;
     }
     if (!DataFolder()) return false;
-    const fs::path path = GetSavePath(filename);
-    auto bytes = map_file::Encode(data);
     std::string error;
-    if (!bytes) {
-        error = bytes.error();
-    } else if (WriteAtomically(path, bytes.value(), error)) {
-        return true;
+    fs::path target;
+    if (save_files::ResolveTarget(GetSavePath(filename), target, error)) {
+        const SaveLock lock = SaveLock::Acquire(FolderOf(target), lock_wait);
+        if (lock.outcome() == SaveLock::Outcome::Busy) {
+            error = lock.problem();
+        } else if (save_files::CheckWritable(target, error)) {
+            auto bytes = map_file::Encode(data);
+            if (!bytes) {
+                error = bytes.error();
+            } else if (save_files::WriteAtomically(target, bytes.value(), error)) {
+                save_files::RemoveTempFiles(FolderOf(target), lock.held());
+                return true;
+            }
+        }
     }
     engine::LogError("Error Saving Data " + error);
     return false;
 }
 
-std::shared_ptr<MapData> SaveSystem::LoadFile(std::string_view filename) {
+SaveSystem::LoadResult SaveSystem::ReadSave(std::string_view filename) {
+    LoadResult result;
     if (const char* reason = InvalidReason(filename)) {
-        engine::LogWarning("Not loading a map save named " + Shown(filename) + ": " + reason);
-        return nullptr;
+        result.status = LoadStatus::InvalidName;
+        result.error = "Not loading a map save named " + Shown(filename) + ": " + reason;
+        return result;
     }
     const auto folder = DataFolder();
-    if (!folder) return nullptr;
-    RemoveStaleTempFiles(*folder);
+    if (!folder) {
+        result.status = LoadStatus::NoEngine;
+        result.error = "no engine is attached to the map runtime";
+        return result;
+    }
+    {
+        // Only a look: a writer busy right now keeps its temporary file.
+        const SaveLock lock = SaveLock::Acquire(*folder, std::chrono::milliseconds(0));
+        if (lock.outcome() != SaveLock::Outcome::Busy)
+            save_files::RemoveTempFiles(*folder, lock.held());
+    }
     const fs::path path = GetSavePath(filename);
-    std::error_code ec;
-    // A folder (or anything else that is not a file) under a save's name is no save, just as
-    // DoesFileExist says; opening a pipe there would also stall the start of the level.
-    if (!fs::is_regular_file(path, ec)) return nullptr;
     std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadAll(path, bytes, error)) {
-        engine::LogError("Error Loading Data " + error);
-        return nullptr;
+    if (const auto problem = save_files::ReadAll(path, kMaxSaveBytes, bytes, result.error);
+        problem != save_files::ReadProblem::None) {
+        result.status = StatusOf(problem);
+        if (problem == save_files::ReadProblem::Missing) result.error.clear();
+        return result;
     }
     auto data = map_file::Decode(bytes);
     if (!data) {
-        engine::LogError("Error Loading Data " + path.string() + ": " + data.error());
-        return nullptr;
+        result.status = LoadStatus::Damaged;
+        result.error = path.string() + ": " + data.error();
+        return result;
     }
-    return std::move(data).value();
+    result.status = LoadStatus::Loaded;
+    result.data = std::move(data).value();
+    return result;
+}
+
+std::shared_ptr<MapData> SaveSystem::LoadFile(std::string_view filename) {
+    LoadResult result = ReadSave(filename);
+    switch (result.status) {
+        case LoadStatus::Loaded:
+        case LoadStatus::Missing:
+        case LoadStatus::NoEngine:  // DataFolder said so already
+            break;
+        case LoadStatus::InvalidName:
+            engine::LogWarning(result.error);
+            break;
+        default:
+            engine::LogError("Error Loading Data " + result.error);
+            break;
+    }
+    return std::move(result.data);
+}
+
+SaveLock SaveSystem::LockSave(std::string_view filename, std::chrono::milliseconds wait) {
+    // A name that can't be saved, or a link that can't be followed, fails in SaveFile with its
+    // own message; the data folder's lock serves until then.
+    const auto folder = DataFolder();
+    fs::path target;
+    std::string error;
+    if (!folder || !IsValidFilename(filename) ||
+        !save_files::ResolveTarget(GetSavePath(filename), target, error))
+        return SaveLock::Acquire(folder.value_or(fs::path(".")), wait);
+    return SaveLock::Acquire(FolderOf(target), wait);
 }
 
 void SaveSystem::DeleteFile(std::string_view filename) {
@@ -281,6 +210,7 @@ void SaveSystem::DeleteFile(std::string_view filename) {
     const fs::path path = GetSavePath(filename);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return;
+    const SaveLock lock = SaveLock::Acquire(FolderOf(path), lock_wait);
     if (!fs::remove(path, ec) && ec)
         engine::LogError("Error Deleting Data " + path.string() + ": " + ec.message());
 }

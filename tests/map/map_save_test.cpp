@@ -1,8 +1,14 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "map/map_data.h"
@@ -101,9 +107,97 @@ TEST_F(MapSave, SaveNamesAreFoundInAFolderOfMixedFiles) {
     EXPECT_TRUE(SaveSystem::DoesFileExist("a"));
     EXPECT_FALSE(SaveSystem::DoesFileExist("x.y"));     // not a valid name
     EXPECT_FALSE(SaveSystem::DoesFileExist("folder"));  // not a file
+}
+
+// Something under the save's name that is no save is named for what it is; the game starts with
+// an empty map and leaves the thing alone.
+TEST_F(MapSave, AFolderPipeOrDeviceUnderTheSaveNameIsReportedAndTheMapStartsEmpty) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"folder", [](const auto& p) { std::filesystem::create_directory(p); }, "is a folder"},
+        {"pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "is a named pipe"},
+        {"link to a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "is a device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(SavePath("player"));
+        c.make(SavePath("player"));
+        MapData::Unload();
+        engine::LogCapture log;
+        const auto data = MapData::LoadLast();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->scenes_data.empty());
+        ASSERT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+        EXPECT_EQ(log.Lines()[0].text, "Error Loading Data " + SavePath("player").string() + " " +
+                                           c.says + ", not a map save");
+        // Saving over it is refused the same way, and it stays what it was.
+        EXPECT_FALSE(MapData::Save("player", data));
+        EXPECT_EQ(log.CountContaining(std::string(c.says) + ", not a map save"), 2);
+        EXPECT_FALSE(std::filesystem::is_regular_file(SavePath("player")));
+    }
+}
+
+TEST_F(MapSave, UnreadableSaveIsReportedAsPermissionDenied) {
+    auto data = MapData::NewGame("player");
+    ASSERT_TRUE(MapData::Save("player", data));
+    std::filesystem::permissions(SavePath("player"), std::filesystem::perms::none);
+    std::filesystem::permissions(dir(), std::filesystem::perms::all);
+    MapData::Unload();
+    const std::string expected =
+        "Error Loading Data cannot read " + SavePath("player").string() + ": permission denied";
+    // Root reads through permission bits: the load runs in a child that is nobody.
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    if (geteuid() == 0 && !nobody) GTEST_SKIP() << "no user \"nobody\" to read the save as";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (nobody && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                       setuid(nobody->pw_uid) != 0))
+            _exit(3);
+        engine::LogCapture log;
+        if (SaveSystem::LoadFile("player") != nullptr) _exit(1);
+        _exit(log.Count(engine::LogLevel::Error, expected) == 1 ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child did not see \"" << expected << "\" (status " << status << ")";
+    std::filesystem::permissions(SavePath("player"), std::filesystem::perms::owner_all);
+}
+
+// A save the player linked elsewhere is written where the link points, and the link stays; a
+// save the player made read-only is never replaced.
+TEST_F(MapSave, SavesGoThroughLinksAndNeverReplaceAReadOnlySave) {
+    const auto elsewhere = dir() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::create_symlink("elsewhere/real.map", SavePath("player"));
+    auto data = MapData::NewGame("player");
+    data->GetSceneData("Town")->Reveal({1, 2}, 3);
+    ASSERT_TRUE(MapData::Save("player", data));  // the link's target did not exist yet
+    data->GetSceneData("Town")->Reveal({4, 5}, 6);
+    ASSERT_TRUE(MapData::Save("player", data));
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath("player")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere / "real.map"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"elsewhere", "player.map"}));
+    MapData::Unload();
+    EXPECT_EQ(MapData::Load("player")->GetSceneData("Town")->fog_reveal.size(), 2u);
+
+    std::filesystem::permissions(elsewhere / "real.map", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read);
+    const auto before = ReadBytes(elsewhere / "real.map");
     engine::LogCapture log;
-    EXPECT_EQ(SaveSystem::LoadFile("folder"), nullptr);  // no save there, nothing to report
-    for (const auto& line : log.Lines()) ADD_FAILURE() << "unexpected log line: " << line.text;
+    data->GetSceneData("Town")->Reveal({7, 8}, 9);
+    EXPECT_FALSE(MapData::Save("player", data));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Error Saving Data " +
+                                                     (elsewhere / "real.map").string() +
+                                                     " is read-only (permission denied)"),
+              1);
+    EXPECT_EQ(ReadBytes(elsewhere / "real.map"), before);
+    std::filesystem::permissions(elsewhere / "real.map", std::filesystem::perms::owner_all);
 }
 
 TEST_F(MapSave, DamagedFileIsReportedKeptAndReplacedByANewMap) {

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -14,9 +12,11 @@
 #include "map/map_data.h"
 #include "map/map_file.h"
 #include "map/map_runtime.h"
+#include "map/save_files.h"
 #include "map/save_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/printable.h"
 #include "platform/nrbf/json.h"
 #include "platform/nrbf/reader.h"
 
@@ -31,8 +31,13 @@ constexpr float kRevealAllRadius = 100000.0f;
 // The game's own limit: a file the game would refuse is no save to inspect either.
 constexpr std::uintmax_t kMaxInputBytes = Zembla::SaveSystem::max_file_bytes;
 
+// Everything the tool prints may hold bytes of a save or an argument: shown escaped.
 void Complain(const std::string& text) {
-    std::fprintf(stderr, "sideslip-map: %s\n", text.c_str());
+    std::fprintf(stderr, "sideslip-map: %s\n", engine::Printable(text).c_str());
+}
+
+std::string Shown(const std::string& text) {
+    return engine::Printable(text);
 }
 
 int Usage(const std::string& text) {
@@ -41,36 +46,22 @@ int Usage(const std::string& text) {
 }
 
 bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-        Complain(file + " does not exist");
-        return false;
+    std::string error;
+    using save_files = Zembla::save_files::ReadProblem;
+    switch (Zembla::save_files::ReadAll(file, kMaxInputBytes, out, error)) {
+        case save_files::None:
+            return true;
+        case save_files::Missing:
+            Complain(file + " does not exist");
+            return false;
+        case save_files::TooLarge:
+            Complain(file + " is more than the " + std::to_string(kMaxInputBytes >> 20) +
+                     " MiB a map save may have");
+            return false;
+        default:
+            Complain(error);
+            return false;
     }
-    if (!fs::is_regular_file(file, ec)) {
-        Complain(file + " is not a file");
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) {
-        Complain(file + ": " + ec.message());
-        return false;
-    }
-    if (size > kMaxInputBytes) {
-        Complain(file + " is " + std::to_string(size) + " bytes, more than the " +
-                 std::to_string(kMaxInputBytes >> 20) + " MiB a map save may have");
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Complain("cannot open " + file);
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Complain("cannot read " + file);
-        return false;
-    }
-    return true;
 }
 
 struct SaveLocation {
@@ -104,10 +95,6 @@ std::optional<SaveLocation> Locate(const std::string& file, int& status) {
         Complain(file + ": the folder " + folder.string() + " does not exist");
         return std::nullopt;
     }
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-        Complain(file + " is not a file");
-        return std::nullopt;
-    }
     return SaveLocation{std::move(folder), std::move(name)};
 }
 
@@ -123,8 +110,31 @@ bool ParseRadius(const std::string& text, float& out) {
     return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out) && out >= 0;
 }
 
+// Why a save that is there could not be read, in the tool's words.
+std::string Unreadable(const std::string& file, const Zembla::SaveSystem::LoadResult& result) {
+    using Status = Zembla::SaveSystem::LoadStatus;
+    switch (result.status) {
+        case Status::PermissionDenied:
+            return "cannot read " + file + ": permission denied";
+        case Status::NotAFile:
+        case Status::TooLarge:
+        case Status::Unreadable:
+            return result.error;
+        default: {
+            // The game's message starts with the path; the tool names the file its own way.
+            std::string detail = result.error;
+            const std::string path =
+                Zembla::SaveSystem::GetSavePath(fs::path(file).stem().string()).string() + ": ";
+            if (detail.starts_with(path)) detail.erase(0, path.size());
+            return file + " is damaged or not a map save (" + detail + ")";
+        }
+    }
+}
+
 // Loads the save (or starts it when missing), reveals one circle and writes it back through
-// the game's own save code. A save that exists but cannot be read is left alone.
+// the game's own save code, holding the save lock from the read to the write so that tools and
+// the game running at once all keep their reveals. A save that exists but cannot be read, or
+// may not be written, is left alone.
 int RevealIn(const SaveLocation& at, const std::string& file, const std::string& scene,
              Zembla::Vector2IData point, float radius, bool whole) {
     // The game's save code logs its own errors; the tool says each once, in its own words.
@@ -145,13 +155,30 @@ int RevealIn(const SaveLocation& at, const std::string& file, const std::string&
         return std::string();
     };
 
-    const bool existed = Zembla::SaveSystem::DoesFileExist(at.name);
-    std::shared_ptr<Zembla::MapData> data = Zembla::MapData::Load(at.name);
-    if (!data && existed) {
-        Complain(file + " is damaged or not a map save" + reason() + "; it was left as it is");
+    const Zembla::SaveLock lock = Zembla::SaveSystem::LockSave(at.name);
+    if (lock.outcome() == Zembla::SaveLock::Outcome::Busy) {
+        Complain(file + ": " + lock.problem() + "; nothing was changed, try again");
         return kFileError;
     }
-    if (!data) data = Zembla::MapData::NewGame(at.name);
+    auto loaded = Zembla::SaveSystem::ReadSave(at.name);
+    const bool existed = loaded.status != Zembla::SaveSystem::LoadStatus::Missing;
+    if (existed && !loaded.data) {
+        Complain(Unreadable(file, loaded) + "; it was left as it is");
+        return kFileError;
+    }
+    fs::path target;
+    std::string error;
+    if (!Zembla::save_files::ResolveTarget(Zembla::SaveSystem::GetSavePath(at.name), target,
+                                           error) ||
+        !Zembla::save_files::CheckWritable(target, error)) {
+        Complain(error + "; it was left as it is");
+        return kFileError;
+    }
+    std::shared_ptr<Zembla::MapData> data = loaded.data;
+    if (data)
+        data->FixData();
+    else
+        data = Zembla::MapData::NewGame(at.name);
     auto scene_data = data->GetSceneData(scene);
     scene_data->Reveal(point, radius);
     if (!Zembla::MapData::Save(at.name, data)) {
@@ -160,12 +187,12 @@ int RevealIn(const SaveLocation& at, const std::string& file, const std::string&
     }
     const char* verb = existed ? "updated" : "created";
     if (whole)
-        std::printf("%s %s: revealed the whole map of scene \"%s\"\n", verb, file.c_str(),
-                    scene.c_str());
+        std::printf("%s %s: revealed the whole map of scene \"%s\"\n", verb, Shown(file).c_str(),
+                    Shown(scene).c_str());
     else
         std::printf("%s %s: revealed %s with radius %g in scene \"%s\" (%zu reveal%s)\n", verb,
-                    file.c_str(), point.ToString().c_str(), static_cast<double>(radius),
-                    scene.c_str(), scene_data->fog_reveal.size(),
+                    Shown(file).c_str(), point.ToString().c_str(), static_cast<double>(radius),
+                    Shown(scene).c_str(), scene_data->fog_reveal.size(),
                     scene_data->fog_reveal.size() == 1 ? "" : "s");
     return kOk;
 }
@@ -182,13 +209,14 @@ int Info(const std::vector<std::string>& args) {
         return kFileError;
     }
     const Zembla::MapData& map = *data.value();
-    std::printf("save name: %s\n", map.filename.c_str());
-    std::printf("version: %s\n", map.version.c_str());
+    std::printf("save name: %s\n", Shown(map.filename).c_str());
+    std::printf("version: %s\n", Shown(map.version).c_str());
     std::printf("last save: %s\n", map.last_save.ToString().c_str());
     std::printf("scenes: %zu\n", map.scenes_data.size());
     for (const auto& [name, scene] : map.scenes_data) {
         const size_t points = scene ? scene->fog_reveal.size() : 0;
-        std::printf("  %s: %zu revealed point%s\n", name.c_str(), points, points == 1 ? "" : "s");
+        std::printf("  %s: %zu revealed point%s\n", Shown(name).c_str(), points,
+                    points == 1 ? "" : "s");
     }
     return kOk;
 }

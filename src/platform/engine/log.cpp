@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/engine/printable.h"
+
 namespace engine {
 namespace {
 
@@ -33,8 +35,10 @@ const char* LevelName(LogLevel level) {
 void Log(LogLevel level, std::string_view text) {
     for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
     if (Echo()) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
-                     text.data());
+        // Lines carry paths, keys and names from files: never let their bytes drive the
+        // terminal.
+        const std::string shown = Printable(text);
+        std::fprintf(stderr, "[%s] %s\n", LevelName(level), shown.c_str());
     }
 }
 

@@ -22,7 +22,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out += '\\';
             out += static_cast<char>(c);
             ++i;
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c == 0x7F) {
             out += "\\u00";
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -36,6 +36,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
             if (n == 0) {
                 out += "\\ufffd";  // keep the dump valid JSON whatever the stream holds
                 ++i;
+            } else if (IsControlOrBidiMark(cp)) {
+                // Valid JSON either way; escaped, it cannot drive the terminal it is shown on.
+                out += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 15];
+                i += n;
             } else {
                 out.append(text.substr(i, n));
                 i += n;
