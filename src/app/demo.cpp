@@ -10,6 +10,7 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/printable.h"
 #include "platform/graphics/quality_settings.h"
 #include "platform/host/headless_host.h"
 #include "platform/render/renderer.h"
@@ -34,7 +35,7 @@ int RunDemo(const LaunchOptions& options) {
         std::filesystem::create_directories(options.shotsDir, ec);
         if (!std::filesystem::is_directory(options.shotsDir, ec)) {
             std::fprintf(stderr, "sideslip: cannot make the screenshot folder %s\n",
-                         options.shotsDir.c_str());
+                         engine::Printable(options.shotsDir.string()).c_str());
             return 1;
         }
     }
@@ -94,10 +95,12 @@ int RunDemo(const LaunchOptions& options) {
     float total = drift ? drift->totalDriftScore : 0;
     std::printf("Banked drift total: %d\n", static_cast<int>(std::floor(total)));
     if (!options.shotsDir.empty() && shot > 0)
-        std::printf("Wrote %d screenshots to %s\n", shot, options.shotsDir.c_str());
+        std::printf("Wrote %d screenshots to %s\n", shot,
+                    engine::Printable(options.shotsDir.string()).c_str());
     if (failedShots > 0) {
         std::fprintf(stderr, "sideslip: %d of %d screenshots could not be written to %s\n",
-                     failedShots, shot + failedShots, options.shotsDir.c_str());
+                     failedShots, shot + failedShots,
+                     engine::Printable(options.shotsDir.string()).c_str());
         return 1;
     }
     return 0;

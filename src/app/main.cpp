@@ -9,13 +9,16 @@
 #include "app/scenario_runner.h"
 #include "app/windowed_game.h"
 #include "platform/engine/log.h"
+#include "platform/engine/printable.h"
 
 int main(int argc, char** argv) {
     KeepFreedMemoryForReuse();
     std::string error;
     auto options = ParseLaunchOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "sideslip: %s\n%s", error.c_str(), LaunchUsage().c_str());
+        // The message may quote an argument: its bytes are shown escaped.
+        std::fprintf(stderr, "sideslip: %s\n%s", engine::Printable(error).c_str(),
+                     LaunchUsage().c_str());
         return 2;
     }
     if (options->help) {

@@ -64,6 +64,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             }
             return argv[++i];
         };
+        // An empty path would silently mean "not given" (the default data folder, no script).
+        auto path = [&](const char* name) -> const char* {
+            const char* v = value(name);
+            if (v && !*v) {
+                error = std::string(name) + " needs a path, not an empty text";
+                return nullptr;
+            }
+            return v;
+        };
         if (a == "--demo") {
             o.demo = true;
         } else if (a == "--seconds") {
@@ -77,11 +86,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
                 return std::nullopt;
             }
         } else if (a == "--shots") {
-            const char* v = value("--shots");
+            const char* v = path("--shots");
             if (!v) return std::nullopt;
             o.shotsDir = v;
         } else if (a == "--data-dir") {
-            const char* v = value("--data-dir");
+            const char* v = path("--data-dir");
             if (!v) return std::nullopt;
             o.dataDir = v;
         } else if (a == "--android") {
@@ -103,7 +112,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
                 return std::nullopt;
             }
         } else if (a == "--script") {
-            const char* v = value("--script");
+            const char* v = path("--script");
             if (!v) return std::nullopt;
             o.scriptFile = v;
         } else if (a == "--quality") {

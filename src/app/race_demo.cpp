@@ -6,6 +6,7 @@
 #include "core/score_math.h"
 #include "driving/autopilot.h"
 #include "events/drift_race.h"
+#include "platform/engine/printable.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
@@ -22,7 +23,8 @@ std::string Whole(int v) {
 
 void Shot(engine::Renderer* renderer, const std::filesystem::path& dir, const char* name) {
     if (!renderer || dir.empty()) return;
-    if (renderer->SaveScreenshot(dir / name)) std::printf("Saved %s\n", (dir / name).c_str());
+    if (renderer->SaveScreenshot(dir / name))
+        std::printf("Saved %s\n", engine::Printable((dir / name).string()).c_str());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "app/scenario_runner.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "driving/autopilot.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/printable.h"
 #include "platform/host/headless_host.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
@@ -26,6 +29,10 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr double kDriveToLimitSeconds = 60;
 constexpr float kArrivedMetres = 8;
+
+std::string Shown(const std::string& text) {
+    return engine::Printable(text);
+}
 
 int Frames(double seconds) {
     return static_cast<int>(std::lround(seconds / kStep));
@@ -88,14 +95,15 @@ public:
             if (!started_ && c.name != "set-pref") Start();
             std::string seen;
             if (!Execute(c, seen)) {
-                std::fprintf(stderr, "%s:%d: failed: %s\n  seen: %s\n", file_.c_str(), c.line,
-                             c.source.c_str(), seen.c_str());
+                // The line and what the game showed may hold any bytes: shown escaped.
+                std::fprintf(stderr, "%s:%d: failed: %s\n  seen: %s\n", Shown(file_).c_str(),
+                             c.line, Shown(c.source).c_str(), Shown(seen).c_str());
                 return kScenarioFailed;
             }
             expectations += c.name.starts_with("expect-");
         }
         if (!started_) Start();
-        std::printf("%s: %d expectations held over %.2f s of game time\n", file_.c_str(),
+        std::printf("%s: %d expectations held over %.2f s of game time\n", Shown(file_).c_str(),
                     expectations, e().time().time);
         return kScenarioPassed;
     }
@@ -189,11 +197,12 @@ private:
             return ExpectNear(c, seen);
         } else if (n == "print-pref") {
             auto v = e().prefs().GetValue(c.args[0]);
-            std::printf("%s = %s\n", c.args[0].c_str(), v ? Describe(*v).c_str() : "(absent)");
+            std::printf("%s = %s\n", Shown(c.args[0]).c_str(),
+                        Shown(v ? Describe(*v) : "(absent)").c_str());
         } else if (n == "print-text") {
             std::optional<std::string> text = ActiveText(c.args[0], seen);
-            std::printf("%s: %s\n", c.args[0].c_str(),
-                        text ? ("\"" + *text + "\"").c_str() : seen.c_str());
+            std::printf("%s: %s\n", Shown(c.args[0]).c_str(),
+                        Shown(text ? "\"" + *text + "\"" : seen).c_str());
         } else if (n == "shot") {
             return Shot(c.args[0], seen);
         }
@@ -257,12 +266,19 @@ private:
 
     void SetPref(const std::string& key, const std::string& type, const std::string& value) {
         engine::Preferences& p = e().prefs();
-        if (type == "int")
-            p.SetInt(key, std::stoi(value));
-        else if (type == "float")
-            p.SetFloat(key, std::stof(value));
-        else
+        // The parser has proved the number fits its type.
+        const char* end = value.data() + value.size();
+        if (type == "int") {
+            int v = 0;
+            std::from_chars(value.data(), end, v);
+            p.SetInt(key, v);
+        } else if (type == "float") {
+            float v = 0;
+            std::from_chars(value.data(), end, v);
+            p.SetFloat(key, v);
+        } else {
             p.SetString(key, value);
+        }
     }
 
     bool ExpectPref(const std::string& key, const std::string& op, const std::string& wanted,
@@ -304,14 +320,14 @@ private:
 
     bool Shot(const std::string& file, std::string& seen) {
         if (!renderer_) {
-            std::printf("shot %s skipped: %s\n", file.c_str(),
+            std::printf("shot %s skipped: %s\n", Shown(file).c_str(),
                         options_.shotsDir.empty() ? "no --shots folder" : "no OpenGL");
             return true;
         }
         const auto path = options_.shotsDir / file;
         if (!renderer_->SaveScreenshot(path))
             return (seen = "could not write " + path.string(), false);
-        std::printf("Wrote %s\n", path.c_str());
+        std::printf("Wrote %s\n", Shown(path.string()).c_str());
         return true;
     }
 
@@ -332,9 +348,17 @@ int RunScenario(const LaunchOptions& options) {
     std::string error;
     auto script = LoadScenario(options.scriptFile, error);
     if (!script) {
-        std::fprintf(stderr, "sideslip: %s\n", error.c_str());
+        std::fprintf(stderr, "sideslip: %s\n", engine::Printable(error).c_str());
         return kScenarioBadScript;
     }
-    Runner runner(options, options.scriptFile.string());
-    return runner.Run(*script);
+    // Whatever stops the run, the runner's temporary data folder goes with it.
+    try {
+        Runner runner(options, options.scriptFile.string());
+        return runner.Run(*script);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sideslip: %s: the scenario stopped: %s\n",
+                     engine::Printable(options.scriptFile.string()).c_str(),
+                     engine::Printable(e.what()).c_str());
+        return kScenarioFailed;
+    }
 }

@@ -1,11 +1,15 @@
 #include "app/scenario_script.h"
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "platform/engine/printable.h"
 #include "platform/input/input.h"
 
 namespace {
@@ -160,6 +164,15 @@ bool ParseFinite(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// A value the game stores as a 32-bit float: out of its range (1e39, 1e-50) is refused rather
+// than rounded to infinity or zero.
+bool ParseFloat32(const std::string& text) {
+    float v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    return ec == std::errc() && ptr == end && std::isfinite(v);
+}
+
 bool ParseInt32(const std::string& text) {
     int v = 0;
     const char* end = text.data() + text.size();
@@ -167,10 +180,15 @@ bool ParseInt32(const std::string& text) {
     return ec == std::errc() && ptr == end;
 }
 
+// Words are separated by spaces and tabs only: the line holds no other control characters by
+// the time it is split (ParseScenario refuses them).
 std::vector<std::string> SplitWords(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
+    for (size_t pos = line.find_first_not_of(" \t"); pos != std::string::npos;) {
+        const size_t end = line.find_first_of(" \t", pos);
+        words.push_back(line.substr(pos, end - pos));
+        pos = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
+    }
     return words;
 }
 
@@ -196,14 +214,16 @@ std::string CheckArg(char kind, const std::string& word) {
         case 'K':
             return ScenarioKeyByName(word, i) ? "" : "unknown key \"" + word + "\"";
         case 'L': {
+            std::set<std::string> named;
             std::string part;
             std::istringstream in(word);
-            bool any = false;
             while (std::getline(in, part, ',')) {
                 if (!ScenarioKeyByName(part, i)) return "unknown key \"" + part + "\"";
-                any = true;
+                if (!named.insert(part).second) return "key \"" + part + "\" is named twice";
+                if (named.size() > kMaxScenarioKeys)
+                    return "more than " + std::to_string(kMaxScenarioKeys) + " keys at once";
             }
-            return any ? "" : "no key named";
+            return named.empty() || word.back() == ',' ? "unknown key \"\"" : "";
         }
         case 'B':
             return ScenarioPadButtonByName(word, i) ? ""
@@ -223,6 +243,20 @@ std::string CheckArg(char kind, const std::string& word) {
         default:
             return "";
     }
+}
+
+// Where the line holds a byte below the space other than the tab (a form feed, a NUL, an escape)
+// or DEL, or npos.
+size_t FirstControlCharacter(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
+    }
+    return std::string::npos;
+}
+
+bool IsPlainFileName(const std::string& name) {
+    return name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 // A comment starts with "#" at the start of a line or after a blank, so texts such as "#1"
@@ -246,6 +280,7 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
     ScenarioCommand c;
     c.name = name;
     const std::string kinds = form->args;
+    std::vector<size_t> numbers;  // which arguments are numbers
     size_t word = 1;
     bool optional = false;
     for (char kind : kinds) {
@@ -272,6 +307,7 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
             error = why + "; usage: " + std::string(form->usage);
             return std::nullopt;
         }
+        if (kind == 'N') numbers.push_back(c.args.size());
         c.args.push_back(words[word++]);
     }
     if (word < words.size()) {
@@ -284,8 +320,19 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
                            : name == "key" || name == "keys" || name == "pad"        ? 1
                            : name == "stick" || name == "touch" || name == "trigger" ? 2
                                                                                      : 99;
+    const size_t limitArg = name == "drive-to" ? 2 : 99;
+    const auto tooLarge = [&](size_t i, double limit) {
+        return i < c.args.size() && std::fabs(c.Number(i)) > limit;
+    };
     if (timeArg < c.args.size() && negative(timeArg))
         error = "a time cannot be negative";
+    else if (tooLarge(timeArg, kMaxScenarioSeconds) || tooLarge(limitArg, kMaxScenarioSeconds))
+        error = "a time is at most " + std::to_string(static_cast<int>(kMaxScenarioSeconds)) +
+                " seconds (a day of game time)";
+    else if (std::any_of(numbers.begin(), numbers.end(),
+                         [&](size_t i) { return tooLarge(i, kMaxScenarioNumber); }))
+        error = "numbers lie between -" + std::to_string(static_cast<int>(kMaxScenarioNumber)) +
+                " and " + std::to_string(static_cast<int>(kMaxScenarioNumber));
     else if (name == "stick" && (std::fabs(c.Number(0)) > 1 || std::fabs(c.Number(1)) > 1))
         error = "stick values lie between -1 and 1";
     else if (name == "trigger" && (c.Number(1) < 0 || c.Number(1) > 1))
@@ -296,10 +343,10 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
         error = "the radius cannot be negative";
     else if (name == "set-pref" && c.args[1] == "int" && !ParseInt32(c.args[2]))
         error = "\"" + c.args[2] + "\" is not a 32-bit integer";
-    else if (name == "set-pref" && c.args[1] == "float") {
-        double d = 0;
-        if (!ParseFinite(c.args[2], d)) error = "\"" + c.args[2] + "\" is not a number";
-    }
+    else if (name == "set-pref" && c.args[1] == "float" && !ParseFloat32(c.args[2]))
+        error = "\"" + c.args[2] + "\" is not a number in the range of a 32-bit float";
+    else if (name == "shot" && !IsPlainFileName(c.args[0]))
+        error = "a shot is a file name in the --shots folder, without \"/\"";
     if (!error.empty()) return std::nullopt;
     return c;
 }
@@ -322,19 +369,34 @@ bool ScenarioPadButtonByName(const std::string& name, int& button) {
 
 std::optional<ScenarioScript> ParseScenario(const std::string& text, std::string& error) {
     ScenarioScript script;
+    if (text.size() > kMaxScenarioBytes) {
+        error = "1: the script is larger than the " + std::to_string(kMaxScenarioBytes >> 20) +
+                " MiB a scenario may have";
+        return std::nullopt;
+    }
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto refuse = [&](const std::string& why) {
+            // The line goes to a terminal: its bytes are shown escaped.
+            error = std::to_string(number) + ": " + why + ": " +
+                    engine::Printable(line.substr(0, kMaxShownLine)) +
+                    (line.size() > kMaxShownLine ? "..." : "");
+            return std::nullopt;
+        };
+        if (line.size() > kMaxScenarioLine)
+            return refuse("the line is longer than " + std::to_string(kMaxScenarioLine) +
+                          " characters");
+        if (const size_t bad = FirstControlCharacter(line); bad != std::string::npos)
+            return refuse("control character " + engine::Printable(line.substr(bad, 1)) +
+                          " in the line (only spaces and tabs separate words)");
         std::string body = line.substr(0, CommentStart(line));
         if (body.find_first_not_of(" \t") == std::string::npos) continue;
         std::string why;
         auto command = ParseLine(body, why);
-        if (!command) {
-            error = std::to_string(number) + ": " + why + ": " + line;
-            return std::nullopt;
-        }
+        if (!command) return refuse(why);
         command->line = number;
         command->source = line;
         script.commands.push_back(std::move(*command));
@@ -347,6 +409,11 @@ std::optional<ScenarioScript> LoadScenario(const std::filesystem::path& file, st
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = file.string() +
                 (std::filesystem::exists(file, ec) ? " is not a file" : " does not exist");
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxScenarioBytes) {
+        error = file.string() + ":1: the script is larger than the " +
+                std::to_string(kMaxScenarioBytes >> 20) + " MiB a scenario may have";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -16,6 +16,15 @@ struct ScenarioCommand {
     double Number(size_t i) const;
 };
 
+// What a script may ask for. A run asking for more is refused as a bad script before it starts
+// (docs/scenarios.md lists the limits for script writers).
+inline constexpr size_t kMaxScenarioBytes = 1u << 20;
+inline constexpr size_t kMaxScenarioLine = 4096;
+inline constexpr size_t kMaxShownLine = 200;           // of a bad line, in its message
+inline constexpr double kMaxScenarioSeconds = 86400;   // any one time: a day of game time
+inline constexpr double kMaxScenarioNumber = 1000000;  // any position, value or radius
+inline constexpr size_t kMaxScenarioKeys = 16;         // keys held at once by one `keys`
+
 struct ScenarioScript {
     std::vector<ScenarioCommand> commands;
 };

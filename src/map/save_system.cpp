@@ -67,6 +67,11 @@ std::optional<fs::path> DataFolder() {
         engine::LogError("Map saves are unavailable: no engine is attached to the map runtime");
         return std::nullopt;
     }
+    if (e->app().persistentDataPath.empty()) {
+        // Never the current folder: the saves would depend on where the game was started.
+        engine::LogError("Map saves are unavailable: the game has no data folder");
+        return std::nullopt;
+    }
     return e->app().persistentDataPath;
 }
 
@@ -102,7 +107,7 @@ bool SaveSystem::IsValidFilename(std::string_view filename) {
 
 fs::path SaveSystem::GetSavePath(std::string_view filename) {
     engine::Engine* e = MapRuntime::engine();
-    if (!e) return {};
+    if (!e || e->app().persistentDataPath.empty()) return {};
     std::string leaf(filename);
     leaf += extension;
     return e->app().persistentDataPath / leaf;
@@ -218,7 +223,8 @@ void SaveSystem::DeleteFile(std::string_view filename) {
 bool SaveSystem::DoesFileExist(std::string_view filename) {
     if (!IsValidFilename(filename) || !MapRuntime::engine()) return false;
     std::error_code ec;
-    return fs::is_regular_file(GetSavePath(filename), ec);
+    const fs::path path = GetSavePath(filename);
+    return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 std::vector<std::string> SaveSystem::GetAllSave() {

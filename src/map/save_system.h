@@ -48,7 +48,7 @@ public:
     // second extension), and a name with a character that could not stay inside the data
     // folder or that the file system forbids: "/", "\", NUL and other control characters.
     static bool IsValidFilename(std::string_view filename);
-    // The data folder, "/", the name, ".map". Empty without an attached engine.
+    // The data folder, "/", the name, ".map". Empty without an attached engine or data folder.
     static std::filesystem::path GetSavePath(std::string_view filename);
 
     // Replaces the save with the object graph of `data`. The new content goes to a temporary

@@ -37,44 +37,105 @@ private:
     fs::path dir_;
 };
 
-// A bad script is refused before anything runs, naming the line and what is wrong with it.
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// A bad script is refused before anything runs, with exit 2 and one line naming the file, the
+// line and what is wrong with it (control bytes shown escaped); nothing is left behind.
 TEST_F(Launch, BadScriptsExitTwoNamingTheLine) {
     struct Case {
-        const char* script;
-        const char* line;  // ":N:" expected in the message
-        const char* why;
+        std::string script;
+        std::string first;  // the first line of stderr after "sideslip: FILE:"
     } cases[] = {
-        {"wait 1\nfly 3\n", ":2:", "unknown command \"fly\""},
-        {"# comment\n\nwait\n", ":3:", "too few arguments"},
-        {"wait 1 2\n", ":1:", "too many arguments"},
-        {"wait soon\n", ":1:", "is not a number"},
-        {"wait nan\n", ":1:", "is not a number"},
-        {"wait -1\n", ":1:", "cannot be negative"},
-        {"key Hyper 1\n", ":1:", "unknown key \"Hyper\""},
-        {"keys W,,D 1\n", ":1:", "unknown key"},
-        {"pad Triangle 1\n", ":1:", "unknown gamepad button"},
-        {"stick 2 0 1\n", ":1:", "between -1 and 1"},
-        {"trigger M 1 1\n", ":1:", "L or R"},
-        {"trigger R 1.5 1\n", ":1:", "between 0 and 1"},
-        {"drive-to 1 2 0\n", ":1:", "above 0"},
-        {"set-pref TotalCash int lots\n", ":1:", "not a 32-bit integer"},
-        {"set-pref TotalCash int 99999999999\n", ":1:", "not a 32-bit integer"},
-        {"set-pref TotalCash double 1\n", ":1:", "int, float or string"},
-        {"expect-pref TotalCash ~ 1\n", ":1:", "is not one of"},
-        {"expect-active TitleCanvas maybe\n", ":1:", "yes or no"},
-        {"expect-log\n", ":1:", "missing text"},
-        {"expect-near Car 1 2 3 -1\n", ":1:", "radius"},
+        {"wait 1\nfly 3\n", "2: unknown command \"fly\": fly 3"},
+        {"# comment\n\nwait\n", "3: too few arguments; usage: wait SECONDS: wait"},
+        {"wait 1 2\n", "1: too many arguments; usage: wait SECONDS: wait 1 2"},
+        {"wait soon\n", "1: \"soon\" is not a number; usage: wait SECONDS: wait soon"},
+        {"wait nan\n", "1: \"nan\" is not a number; usage: wait SECONDS: wait nan"},
+        {"wait -1\n", "1: a time cannot be negative: wait -1"},
+        {"wait 1e10\n", "1: a time is at most 86400 seconds (a day of game time): wait 1e10"},
+        {"key W 1e12\n", "1: a time is at most 86400 seconds (a day of game time): key W 1e12"},
+        {"drive-to 1 2 1e6\n",
+         "1: a time is at most 86400 seconds (a day of game time): drive-to 1 2 1e6"},
+        {"place 1e30 0 0 0\n", "1: numbers lie between -1000000 and 1000000: place 1e30 0 0 0"},
+        {"wait 0.1\n\f\n",
+         "2: control character \\x0C in the line (only spaces and tabs separate words): \\x0C"},
+        {"\v\n",
+         "1: control character \\x0B in the line (only spaces and tabs separate words): \\x0B"},
+        {"expect-log \x1b]0;owned\x07\n",
+         "1: control character \\x1B in the line (only spaces and tabs separate words): "
+         "expect-log \\x1B]0;owned\\x07"},
+        {std::string("wait 1\0\n", 8),
+         "1: control character \\x00 in the line (only spaces and tabs separate words): "
+         "wait 1\\x00"},
+        {"key Hyper 1\n", "1: unknown key \"Hyper\"; usage: key NAME SECONDS: key Hyper 1"},
+        {"keys W,,D 1\n", "1: unknown key \"\"; usage: keys NAME,NAME,... SECONDS: keys W,,D 1"},
+        {"keys W,D,W 1\n",
+         "1: key \"W\" is named twice; usage: keys NAME,NAME,... SECONDS: keys W,D,W 1"},
+        {"keys A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q 1\n",
+         "1: more than 16 keys at once; usage: keys NAME,NAME,... SECONDS: keys "
+         "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q 1"},
+        {"keys " + std::string(5000, 'W') + " 1\n",
+         "1: the line is longer than 4096 characters: keys " + std::string(195, 'W') + "..."},
+        {"pad Triangle 1\n",
+         "1: unknown gamepad button \"Triangle\"; usage: pad BUTTON SECONDS: pad Triangle 1"},
+        {"stick 2 0 1\n", "1: stick values lie between -1 and 1: stick 2 0 1"},
+        {"trigger M 1 1\n",
+         "1: the trigger is L or R, not \"M\"; usage: trigger L|R VALUE SECONDS: trigger M 1 1"},
+        {"trigger R 1.5 1\n", "1: trigger values lie between 0 and 1: trigger R 1.5 1"},
+        {"drive-to 1 2 0\n", "1: the time limit must be above 0: drive-to 1 2 0"},
+        {"set-pref TotalCash int lots\n",
+         "1: \"lots\" is not a 32-bit integer: set-pref TotalCash int lots"},
+        {"set-pref TotalCash int 99999999999\n",
+         "1: \"99999999999\" is not a 32-bit integer: set-pref TotalCash int 99999999999"},
+        {"set-pref X float 1e39\n",
+         "1: \"1e39\" is not a number in the range of a 32-bit float: set-pref X float 1e39"},
+        {"set-pref X float 1e-50\n",
+         "1: \"1e-50\" is not a number in the range of a 32-bit float: set-pref X float 1e-50"},
+        {"set-pref TotalCash double 1\n",
+         "1: the type is int, float or string, not \"double\"; usage: set-pref KEY "
+         "int|float|string VALUE: set-pref TotalCash double 1"},
+        {"expect-pref TotalCash ~ 1\n",
+         "1: \"~\" is not one of = != < <= > >=; usage: expect-pref KEY =|!=|<|<=|>|>= VALUE: "
+         "expect-pref TotalCash ~ 1"},
+        {"expect-active TitleCanvas maybe\n",
+         "1: expected yes or no, not \"maybe\"; usage: expect-active NAME yes|no: expect-active "
+         "TitleCanvas maybe"},
+        {"expect-log\n", "1: missing text; usage: expect-log TEXT: expect-log"},
+        {"expect-near Car 1 2 3 -1\n",
+         "1: the radius cannot be negative: expect-near Car 1 2 3 -1"},
+        {"shot ../../outside.png\n",
+         "1: a shot is a file name in the --shots folder, without \"/\": shot ../../outside.png"},
     };
+    const std::string file = (dir() / "case.scenario").string();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 60));
         auto run = Play(c.script);
-        EXPECT_EQ(run.status, 2) << c.script << run.err;
-        EXPECT_NE(run.err.find(c.line), std::string::npos) << c.script << run.err;
-        EXPECT_NE(run.err.find(c.why), std::string::npos) << c.script << run.err;
-        EXPECT_EQ(run.out, "") << "nothing runs from a bad script: " << c.script;
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(FirstLine(run.err), "sideslip: " + file + ":" + c.first);
+        EXPECT_EQ(run.out, "") << "nothing runs from a bad script";
+        EXPECT_FALSE(fs::exists(dir() / "data")) << "a bad script touches no data folder";
     }
-    auto missing = Game({"--script", (dir() / "nowhere.scenario").string()});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
+    const struct {
+        std::vector<std::string> args;
+        std::string first;
+    } files[] = {
+        {{"--script", (dir() / "nowhere.scenario").string()},
+         "sideslip: " + (dir() / "nowhere.scenario").string() + " does not exist"},
+        {{"--script", dir().string()}, "sideslip: " + dir().string() + " is not a file"},
+    };
+    for (const auto& f : files) {
+        auto run = Game(f.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(FirstLine(run.err), f.first);
+    }
+    std::ofstream(dir() / "huge.scenario") << std::string((1 << 20) + 1, '#');
+    auto huge = Game({"--script", (dir() / "huge.scenario").string()});
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_EQ(FirstLine(huge.err),
+              "sideslip: " + (dir() / "huge.scenario").string() +
+                  ":1: the script is larger than the 1 MiB a scenario may have");
 }
 
 // The first expectation that does not hold ends the run with status 1, its line and what the
@@ -123,7 +184,7 @@ TEST_F(Launch, ASecondCopyPlaysWithTheStoredValues) {
     ASSERT_TRUE(holder.IsPersistent());
     auto run = Play(
         "expect-pref TotalCash = 4321\nset-pref TotalCash int 5\n"
-        "expect-log changes will not be saved\n");
+        "expect-log another copy of the game is using this data folder\n");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(holder.GetInt("TotalCash"), 4321);
     engine::SetLogEcho(true);
@@ -132,23 +193,35 @@ TEST_F(Launch, ASecondCopyPlaysWithTheStoredValues) {
 TEST_F(Launch, BadOptionsAreRefusedWithTheirLimits) {
     struct Case {
         std::vector<std::string> args;
-        const char* why;
+        const char* first;  // the first line of stderr
     } cases[] = {
-        {{"--demo", "--seconds", "nan"}, "above 0 and at most 86400"},
-        {{"--demo", "--seconds", "inf"}, "above 0 and at most 86400"},
-        {{"--demo", "--seconds", "-5"}, "above 0 and at most 86400"},
-        {{"--demo", "--seconds", "0"}, "above 0 and at most 86400"},
-        {{"--size", "10x10"}, "from 64 to 16384"},
-        {{"--size", "1280x99999"}, "from 64 to 16384"},
-        {{"--size", "wide"}, "from 64 to 16384"},
-        {{"--quality", "6"}, "0 (Very Low) to 5 (Ultra)"},
-        {{"--script"}, "--script needs a value"},
-        {{"--fly"}, "unknown argument: --fly"},
+        {{"--demo", "--seconds", "nan"},
+         "sideslip: --seconds takes a number of seconds above 0 and at most 86400"},
+        {{"--demo", "--seconds", "inf"},
+         "sideslip: --seconds takes a number of seconds above 0 and at most 86400"},
+        {{"--demo", "--seconds", "-5"},
+         "sideslip: --seconds takes a number of seconds above 0 and at most 86400"},
+        {{"--demo", "--seconds", "0"},
+         "sideslip: --seconds takes a number of seconds above 0 and at most 86400"},
+        {{"--size", "10x10"},
+         "sideslip: --size takes WIDTHxHEIGHT with each side from 64 to 16384, for example "
+         "1280x720"},
+        {{"--size", "1280x99999"},
+         "sideslip: --size takes WIDTHxHEIGHT with each side from 64 to 16384, for example "
+         "1280x720"},
+        {{"--quality", "6"}, "sideslip: --quality takes a level from 0 (Very Low) to 5 (Ultra)"},
+        {{"--script"}, "sideslip: --script needs a value"},
+        {{"--script", ""}, "sideslip: --script needs a path, not an empty text"},
+        {{"--data-dir", ""}, "sideslip: --data-dir needs a path, not an empty text"},
+        {{"--fly"}, "sideslip: unknown argument: --fly"},
+        {{"--\x1b]0;owned\x07"}, "sideslip: unknown argument: --\\x1B]0;owned\\x07"},
+        {{"\xe2\x80\xae--evil"}, "sideslip: unknown argument: \\u202E--evil"},
     };
     for (const Case& c : cases) {
         auto run = Game(c.args);
         EXPECT_EQ(run.status, 2) << c.args[0] << " " << run.err;
-        EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+        EXPECT_EQ(FirstLine(run.err), c.first);
+        EXPECT_NE(run.err.find("usage: sideslip"), std::string::npos) << run.err;
     }
 }
 

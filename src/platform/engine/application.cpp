@@ -1,7 +1,9 @@
 #include "platform/engine/application.h"
 
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -78,12 +80,37 @@ void Application::ReapOpeners() {
     });
 }
 
+std::filesystem::path Application::DataPathFrom(const char* xdgDataHome, const char* home,
+                                                const char* accountHome, std::string& ignored) {
+    auto usable = [&](const char* name, const char* value) {
+        if (!value || !*value) return false;
+        if (std::filesystem::path(value).is_absolute()) return true;
+        ignored += std::string(ignored.empty() ? "" : "; ") + name + " \"" + value +
+                   "\" is not an absolute path";
+        return false;
+    };
+    if (usable("XDG_DATA_HOME", xdgDataHome))
+        return std::filesystem::path(xdgDataHome) / "sideslip";
+    const char* base = usable("HOME", home)                        ? home
+                       : usable("the account's home", accountHome) ? accountHome
+                                                                   : nullptr;
+    if (!base) return {};
+    return std::filesystem::path(base) / ".local" / "share" / "sideslip";
+}
+
 std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "sideslip";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "sideslip";
-    return std::filesystem::current_path() / "sideslip-data";
+    std::string accountHome;
+    if (const passwd* account = getpwuid(geteuid()); account && account->pw_dir)
+        accountHome = account->pw_dir;
+    std::string ignored;
+    auto path = DataPathFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                             accountHome.empty() ? nullptr : accountHome.c_str(), ignored);
+    if (!ignored.empty()) LogWarning("Data folder: ignoring " + ignored);
+    if (path.empty())
+        LogError(
+            "No home folder found (HOME is not set and the account has none): settings and "
+            "progress will not be saved; start the game with --data-dir DIR to keep them");
+    return path;
 }
 
 }  // namespace engine

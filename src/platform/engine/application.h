@@ -30,8 +30,15 @@ public:
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     static bool IsWebAddress(std::string_view url);
-    // `$XDG_DATA_HOME/sideslip`, else `~/.local/share/sideslip`.
+    // Where the game keeps its files unless told otherwise: `$XDG_DATA_HOME/sideslip`, else
+    // `$HOME/.local/share/sideslip`, else the same under the home folder of the user's account
+    // (the password database). A relative path in either variable is ignored, as the XDG rules
+    // say: it would put the saves wherever the game happened to be started. Empty, with an error
+    // line, when no home folder can be found at all.
     static std::filesystem::path DefaultDataPath();
+    // The rule above on given values (null: unset), saying in `ignored` which it passed over.
+    static std::filesystem::path DataPathFrom(const char* xdgDataHome, const char* home,
+                                              const char* accountHome, std::string& ignored);
 
 private:
     // Link openers still running; reaped without waiting, so a slow opener never stalls a frame.

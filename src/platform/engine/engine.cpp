@@ -10,7 +10,8 @@ Engine::Engine(EngineOptions options) : random_(options.seed) {
     app_.platform = options.platform;
     app_.persistentDataPath =
         options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
-    if (options.inMemoryPreferences) {
+    // Without a data folder there is nowhere to keep the store (DefaultDataPath said why).
+    if (options.inMemoryPreferences || app_.persistentDataPath.empty()) {
         prefs_ = std::make_unique<Preferences>();
     } else {
         prefs_ = std::make_unique<Preferences>(app_.persistentDataPath / "preferences.sqlite");
