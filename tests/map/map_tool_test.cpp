@@ -270,7 +270,7 @@ TEST_F(MapTool, ControlBytesFromASaveArePrintedEscaped) {
     const auto dump = Run({"dump", File("player.map")});
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out.find('\x1b'), std::string::npos);
-    EXPECT_NE(dump.out.find("Town\\u001b[2J\\u202e"), std::string::npos);
+    EXPECT_NE(dump.out.find("Town\\u001b[2J\\u202E"), std::string::npos) << dump.out;
     const auto odd = Run({"\x1b[2Jexplode"});
     EXPECT_EQ(odd.status, 2);
     EXPECT_EQ(FirstLine(odd.err), "sideslip-map: unknown command \"\\x1B[2Jexplode\"");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "store_files.h"
 #include "temp_folder.h"
 
 namespace engine {
@@ -29,15 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using storetest::ReadBytes;
+using storetest::WriteBytes;
 
 // Runs SQL on the file with a connection of its own, as another tool would.
 void RunSql(const fs::path& file, const std::string& sql) {
@@ -82,11 +76,7 @@ protected:
     }
     void TearDown() override {
         SetLogEcho(true);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        storetest::RemoveFolder(dir_);
     }
 
     // The engine hands the store a path inside a folder that may not exist yet (and whose name
@@ -343,9 +333,20 @@ struct DamageCase {
     const char* name;
     // Makes the bad file (and maybe a WAL beside it) from the bytes of a real store.
     std::function<void(const fs::path& file, const std::string& real)> make;
+    // Whether some of the store's rows can still be read.
+    bool salvageable = false;
 };
 
-TEST_F(PreferencesTest, DamagedStoreIsMovedAsideUnchangedAndReplacedByAnEmptyOne) {
+// The values of the stores RealStoreBytes and CrashedStoreBytes make: whatever is salvaged from
+// their damaged bytes must be one of these, never garbage.
+std::optional<Preferences::Value> OriginalValue(const std::string& key) {
+    if (key.rfind("unsaved", 0) == 0) return std::stoi(key.substr(7));
+    if (key.rfind("key", 0) != 0) return std::nullopt;
+    const int i = std::stoi(key.substr(3));
+    return std::string(200, static_cast<char>('a' + i % 26));
+}
+
+TEST_F(PreferencesTest, DamagedStoreIsMovedAsideUnchangedAndWhatCanBeReadIsKept) {
     const std::string real = RealStoreBytes();
     ASSERT_GT(real.size(), 8u * 4096u);
     const auto [crashedMain, crashedWal] = CrashedStoreBytes();
@@ -365,7 +366,8 @@ TEST_F(PreferencesTest, DamagedStoreIsMovedAsideUnchangedAndReplacedByAnEmptyOne
              std::string bytes = r;
              std::fill(bytes.begin() + 4096 + 8, bytes.begin() + 2 * 4096, '\x7f');
              WriteBytes(f, bytes);
-         }},
+         },
+         true},
         {"damaged under commits still in the WAL",
          // Closing must not copy the WAL into the file it is about to move aside.
          [&](const fs::path& f, const std::string&) {
@@ -430,7 +432,21 @@ TEST_F(PreferencesTest, DamagedStoreIsMovedAsideUnchangedAndReplacedByAnEmptyOne
         }
 
         EXPECT_TRUE(prefs.IsPersistent());
-        EXPECT_EQ(prefs.Size(), 0u);
+        EXPECT_EQ(prefs.Size() > 0, c.salvageable) << prefs.Size();
+        if (c.salvageable) {
+            EXPECT_NE(line.find("kept " + std::to_string(prefs.Size()) + " of its values"),
+                      std::string::npos)
+                << line;
+            for (int i = 0; i < 300; ++i) {
+                const std::string key = "key" + std::to_string(i);
+                if (prefs.HasKey(key)) {
+                    EXPECT_EQ(prefs.GetValue(key), OriginalValue(key)) << key;
+                }
+            }
+        } else {
+            EXPECT_NE(line.find("starting with empty preferences"), std::string::npos) << line;
+        }
+        const std::size_t kept = prefs.Size();
         prefs.SetInt("TotalCash", 42);
         prefs = Preferences();  // close
 
@@ -438,6 +454,7 @@ TEST_F(PreferencesTest, DamagedStoreIsMovedAsideUnchangedAndReplacedByAnEmptyOne
         Preferences reopened(File());
         EXPECT_EQ(again.CountLevel(LogLevel::Error) + again.CountLevel(LogLevel::Warning), 0);
         EXPECT_EQ(reopened.GetInt("TotalCash"), 42);
+        EXPECT_EQ(reopened.Size(), kept + 1);
         EXPECT_EQ(DamagedFiles().size(), damaged.size());
     }
 }

@@ -232,7 +232,9 @@ int Dump(const std::vector<std::string>& args) {
         Complain(args[0] + " is not a readable MS-NRBF stream: " + graph.error());
         return kFileError;
     }
-    const std::string json = nrbf::DumpJson(graph.value());
+    // Valid JSON either way; escaped, the C1 controls and direction marks a stream may hold
+    // cannot drive the terminal it is shown on.
+    const std::string json = engine::Printable(nrbf::DumpJson(graph.value()));
     std::fwrite(json.data(), 1, json.size(), stdout);
     std::fputc('\n', stdout);
     return kOk;

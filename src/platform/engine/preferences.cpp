@@ -1,92 +1,17 @@
 #include "platform/engine/preferences.h"
 
-#include <sqlite3.h>
-
-#include <array>
-#include <cctype>
-#include <cfloat>
-#include <cmath>
 #include <cstring>
-#include <ctime>
-#include <limits>
-#include <optional>
-#include <unordered_set>
+#include <system_error>
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/engine/preferences_db.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+using namespace prefs_detail;
 
 namespace {
-
-// Bump when the table layout changes; a file with another version is moved aside.
-constexpr int kSchemaVersion = 1;
-
-// The type column: which alternative of Preferences::Value a row holds. Floats are stored as REAL
-// (a double holds every float exactly); SQLite has no NaN and stores it as NULL, so a NULL float
-// reads back as NaN.
-constexpr int kTypeInt = 0;
-constexpr int kTypeFloat = 1;
-constexpr int kTypeString = 2;
-
-constexpr const char* kCreateSchema =
-    "CREATE TABLE preferences ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type INTEGER NOT NULL,"
-    " value"
-    ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
-
-// Files SQLite keeps next to the database; they belong to it and move with it.
-constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
-
-struct StmtDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-bool IsDamageCode(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-// A key or string value as stored in a TEXT column (may hold any bytes, NUL included).
-std::string_view ColumnText(sqlite3_stmt* s, int col) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col)))
-                : std::string_view();
-}
-
-// SQLite's integrity report spans lines; a log line must not.
-std::string OneLine(std::string text) {
-    constexpr std::size_t kMax = 200;
-    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
-
-// A file name as the path part of an SQLite URI.
-std::string UriPath(const fs::path& file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::error_code ec;
-    fs::path absolute = fs::absolute(file, ec);
-    if (ec) absolute = file;
-    std::string out;
-    for (const unsigned char c : absolute.native()) {
-        if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
-            out += static_cast<char>(c);
-        } else {
-            out += {'%', kHex[c >> 4], kHex[c & 15]};
-        }
-    }
-    return out;
-}
 
 bool SameValue(const Preferences::Value& a, const Preferences::Value& b) {
     if (a.index() != b.index()) return false;
@@ -98,396 +23,177 @@ bool SameValue(const Preferences::Value& a, const Preferences::Value& b) {
     return a == b;
 }
 
-// Reads the value of one row (columns key, type, value), or says why the row can't be one.
-std::optional<Preferences::Value> RowValue(sqlite3_stmt* s, std::string& why) {
-    const int type = sqlite3_column_int(s, 1);
-    const int storage = sqlite3_column_type(s, 2);
-    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
-        why = "key is not text";
-    } else if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
-        why = "type is not a number";
-    } else if (type == kTypeInt) {
-        const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-        if (storage == SQLITE_INTEGER && v >= std::numeric_limits<std::int32_t>::min() &&
-            v <= std::numeric_limits<std::int32_t>::max())
-            return static_cast<std::int32_t>(v);
-        why = "int value is not a 32-bit integer";
-    } else if (type == kTypeFloat) {
-        if (storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-        const double v = sqlite3_column_double(s, 2);
-        if ((storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) &&
-            !(std::isfinite(v) && std::fabs(v) > FLT_MAX))
-            return static_cast<float>(v);
-        why = "float value is not a 32-bit float";
-    } else if (type == kTypeString) {
-        if (storage == SQLITE_TEXT) return std::string(ColumnText(s, 2));
-        why = "string value is not text";
+constexpr const char* kUnsaved = "; running with unsaved preferences";
+
+// How a salvage went, for the one line that says it.
+std::string SalvageReport(std::size_t kept, const Salvage& s) {
+    const std::size_t fromFile = kept - s.fromBackup;
+    const std::size_t lost = s.rows && *s.rows > fromFile ? *s.rows - fromFile : s.unreadable;
+    std::string text;
+    if (fromFile == 0 && lost == 0 && !s.rows) {
+        text = "nothing in it could be read";
     } else {
-        why = "unknown type " + std::to_string(type);
+        text = "kept " + std::to_string(fromFile) + " of its values in a fresh store";
+        if (lost > 0) text += ", " + std::to_string(lost) + " could not be read";
+        if (!s.rows) text += lost > 0 ? " and maybe more" : "; more may have been lost";
     }
-    return std::nullopt;
-}
-
-// Why an open attempt gave up.
-struct OpenFailure {
-    bool damaged = false;  // the content is bad: move the file aside and start over
-    std::string reason;
-    bool keepValues = false;  // the values were read and can be used for this run
-};
-
-}  // namespace
-
-struct Preferences::Db {
-    sqlite3* conn = nullptr;
-    Stmt upsert;
-    Stmt erase;
-    Stmt eraseAll;
-    // Keys whose row in the file may differ from the cache because a write failed (disk full,
-    // I/O error); they are written again with the next change so no value is lost for good.
-    std::unordered_set<std::string, StringHash, std::equal_to<>> pending;
-    bool wipePending = false;
-    bool failing = false;
-
-    Db() = default;
-    Db(const Db&) = delete;
-    Db& operator=(const Db&) = delete;
-    ~Db() {
-        upsert.reset();
-        erase.reset();
-        eraseAll.reset();
-        sqlite3_close(conn);
-    }
-
-    std::string Error() const { return sqlite3_errmsg(conn); }
-    OpenFailure Failed(int rc, std::string reason = {}) const {
-        return {IsDamageCode(rc), reason.empty() ? Error() : reason + ": " + Error()};
-    }
-
-    Stmt Prepare(const char* sql) const {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            return nullptr;
-        return Stmt(s);
-    }
-
-    int Exec(const char* sql) const { return sqlite3_exec(conn, sql, nullptr, nullptr, nullptr); }
-
-    // Runs a statement that returns one row with one column and hands back that column as text.
-    int QueryText(const char* sql, std::string& out) const {
-        Stmt s = Prepare(sql);
-        if (!s) return sqlite3_extended_errcode(conn);
-        const int rc = sqlite3_step(s.get());
-        if (rc == SQLITE_ROW) out = ColumnText(s.get(), 0);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    // Opens the file, checks it is a sound store of ours, switches it to WAL and loads every
-    // value into `cache`.
-    //
-    // A snapshot open only reads the file as it lies on disk, without locks and without its WAL:
-    // the fallback when the file cannot be opened for writing (a read-only folder, another copy
-    // of the game holding the lock). What it reads can never count as damage, since a copy that
-    // holds the lock may be writing the file at that moment.
-    std::optional<OpenFailure> Open(const fs::path& file, PreferencesDurability durability,
-                                    Cache& cache, bool snapshot = false) {
-        if (snapshot) {
-            std::error_code ec;
-            if (!fs::is_regular_file(file, ec)) return OpenFailure{false, "no file to read"};
-            auto failure = OpenImmutable(file, cache);
-            if (failure) failure->damaged = false;
-            return failure;
-        }
-        int rc = sqlite3_open_v2(file.c_str(), &conn,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        if (rc == SQLITE_OK && sqlite3_db_readonly(conn, "main") == 1) {
-            sqlite3_close(conn);
-            conn = nullptr;
-            return OpenImmutable(file, cache);
-        }
-        return CheckAndLoad(rc, file, durability, cache);
-    }
-
-    // Reads a file SQLite may not write: it can't build the WAL index, so the file is read as it
-    // lies.
-    std::optional<OpenFailure> OpenImmutable(const fs::path& file, Cache& cache) {
-        const int rc =
-            sqlite3_open_v2(("file:" + UriPath(file) + "?immutable=1").c_str(), &conn,
-                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-        return CheckAndLoad(rc, file, PreferencesDurability::ProcessCrash, cache, true);
-    }
-
-    std::optional<OpenFailure> CheckAndLoad(int rc, const fs::path& file,
-                                            PreferencesDurability durability, Cache& cache,
-                                            bool readOnly = false) {
-        if (rc != SQLITE_OK) return OpenFailure{false, conn ? Error() : sqlite3_errstr(rc)};
-        sqlite3_extended_result_codes(conn, 1);
-        // Until the file is known to be sound, closing must not checkpoint a WAL into it: a
-        // damaged store is moved aside byte for byte.
-        sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // The game is the file's only user. Holding the lock for the whole run saves the lock
-        // calls of every commit and keeps the WAL index in memory (no -shm file); a second
-        // opener gets SQLITE_BUSY below and runs unsaved rather than interleaving writes.
-        if ((rc = Exec("PRAGMA locking_mode = EXCLUSIVE")) != SQLITE_OK) return Failed(rc);
-
-        std::string check;
-        if ((rc = QueryText("PRAGMA quick_check", check)) != SQLITE_OK) return Failed(rc);
-        if (check != "ok") return OpenFailure{true, "integrity check failed: " + OneLine(check)};
-
-        std::string version;
-        std::string objects;
-        if ((rc = QueryText("PRAGMA user_version", version)) != SQLITE_OK ||
-            (rc = QueryText("SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
-            return Failed(rc);
-        const bool fresh = version == "0" && objects == "0";
-        if (!fresh && version != std::to_string(kSchemaVersion))
-            return OpenFailure{true, "schema version " + version + " instead of " +
-                                         std::to_string(kSchemaVersion)};
-        if (!fresh && !HasExpectedColumns())
-            return OpenFailure{true, "no preferences table of the expected layout"};
-
-        if (readOnly) {
-            // Nothing can be saved, but the game still gets what the file holds.
-            const bool loaded = fresh || !LoadAll(file, cache);
-            return OpenFailure{false, "the file is read-only", loaded};
-        }
-
-        // Each Set commits one page to the WAL: small pages keep that write small (the rows are
-        // a key and a number or a short string). Only takes effect on a new file.
-        if (fresh && (rc = Exec("PRAGMA page_size = 1024")) != SQLITE_OK) return Failed(rc);
-        std::string mode;
-        rc = QueryText("PRAGMA journal_mode = WAL", mode);
-        if (rc != SQLITE_OK) return Failed(rc, "cannot switch to WAL");
-        if (mode != "wal") return OpenFailure{false, "cannot switch to WAL (" + mode + ")"};
-        // NORMAL: a WAL commit is a write() that outlives the process; FULL adds an fsync.
-        const bool full = durability == PreferencesDurability::PowerLoss;
-        if ((rc = Exec(full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL")) !=
-            SQLITE_OK)
-            return Failed(rc);
-        if (fresh) {
-            rc = Exec("BEGIN IMMEDIATE");
-            if (rc == SQLITE_OK) rc = Exec(kCreateSchema);
-            if (rc == SQLITE_OK) rc = Exec("COMMIT");
-            if (rc != SQLITE_OK) {
-                OpenFailure failure = Failed(rc, "cannot create the table");
-                Exec("ROLLBACK");
-                return failure;
-            }
-        }
-
-        upsert = Prepare("INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?, ?, ?)");
-        erase = Prepare("DELETE FROM preferences WHERE key = ?");
-        eraseAll = Prepare("DELETE FROM preferences");
-        if (!upsert || !erase || !eraseAll) return Failed(sqlite3_extended_errcode(conn));
-        if (auto failure = LoadAll(file, cache)) return failure;
-
-        sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        return std::nullopt;
-    }
-
-    bool HasExpectedColumns() const {
-        Stmt s = Prepare("SELECT name FROM pragma_table_info('preferences') ORDER BY cid");
-        if (!s) return false;
-        static constexpr std::array<std::string_view, 3> kColumns = {"key", "type", "value"};
-        std::size_t n = 0;
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
-            if (n >= kColumns.size() || ColumnText(s.get(), 0) != kColumns[n]) return false;
-            ++n;
-        }
-        return n == kColumns.size();
-    }
-
-    // Rows that can't be a value are skipped (and left in the file) with a warning.
-    std::optional<OpenFailure> LoadAll(const fs::path& file, Cache& cache) const {
-        Stmt s = Prepare("SELECT key, type, value FROM preferences");
-        if (!s) return Failed(sqlite3_extended_errcode(conn));
-        int rc;
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-            std::string why;
-            auto value = RowValue(s.get(), why);
-            std::string key(ColumnText(s.get(), 0));
-            if (!value) {
-                LogWarning("Preferences: skipped key '" + key + "' in " + Quoted(file) + ": " +
-                           why);
-                continue;
-            }
-            cache.insert_or_assign(std::move(key), std::move(*value));
-        }
-        if (rc != SQLITE_DONE) return Failed(rc);
-        return std::nullopt;
-    }
-
-    static bool Run(sqlite3_stmt* s) {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        return rc == SQLITE_DONE;
-    }
-
-    bool WriteRow(std::string_view key, const Value& value) const {
-        sqlite3_stmt* s = upsert.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            sqlite3_bind_int(s, 2, kTypeInt);
-            sqlite3_bind_int(s, 3, *i);
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(s, 2, kTypeFloat);
-            if (!std::isnan(*f)) sqlite3_bind_double(s, 3, static_cast<double>(*f));
-        } else {
-            const auto& str = std::get<std::string>(value);
-            sqlite3_bind_int(s, 2, kTypeString);
-            sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
-        }
-        return Run(s);
-    }
-
-    bool EraseRow(std::string_view key) const {
-        sqlite3_bind_text(erase.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        return Run(erase.get());
-    }
-
-    // Brings the file in line with the cache for every pending key. A single pending key is one
-    // autocommit statement (the common case: one Set, one transaction); more go in one
-    // transaction so that a retry after a failure is all-or-nothing.
-    bool Flush(const Cache& cache) {
-        const bool batch = wipePending || pending.size() > 1;
-        if (batch && Exec("BEGIN IMMEDIATE") != SQLITE_OK) return false;
-        bool ok = !wipePending || Run(eraseAll.get());
-        for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
-            const auto found = cache.find(*it);
-            ok = found != cache.end() ? WriteRow(*it, found->second) : EraseRow(*it);
-        }
-        if (batch) {
-            if (ok) ok = Exec("COMMIT") == SQLITE_OK;
-            if (!ok) Exec("ROLLBACK");
-        }
-        if (ok) {
-            pending.clear();
-            wipePending = false;
-        }
-        return ok;
-    }
-
-    // Saves the pending change(s); `key` names the change for the log (none: all keys).
-    void Save(const Cache& cache, const fs::path& file, std::optional<std::string_view> key) {
-        if (Flush(cache)) {
-            if (failing) LogInfo("Preferences: saving to " + Quoted(file) + " works again");
-            failing = false;
-            return;
-        }
-        // Logged once per run of failures: a full disk would otherwise log on every Set.
-        if (!failing) {
-            const std::string what = key ? "the change to '" + std::string(*key) + "'"
-                                         : std::string("the removal of all keys");
-            LogError("Preferences: could not save " + what + " to " + Quoted(file) + " (" +
-                     Error() + "); it is kept and saved again with the next change");
-        }
-        failing = true;
-    }
-};
-
-namespace {
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    if (s.fromBackup > 0)
+        text += "; " + std::to_string(s.fromBackup) + " more came from the backup of " +
+                s.backupTime + ", as they were then";
+    if (kept == 0) text += ", starting with empty preferences";
     return text;
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-}
-
-fs::path WithSuffix(const fs::path& p, const char* suffix) {
-    return fs::path(p.native() + suffix);
-}
-
-// Renames the store and its companions to "<name>.damaged-<time>" (plus the companion suffix, so
-// the set can still be opened together), never over an existing file. Returns the new name.
-std::optional<fs::path> MoveAside(const fs::path& file) {
-    const std::string base = file.native() + ".damaged-" + TimeStamp();
-    std::optional<fs::path> target;
-    for (int n = 0; n < 1000 && !target; ++n) {
-        fs::path candidate(n == 0 ? base : base + "-" + std::to_string(n));
-        bool taken = Exists(candidate);
-        for (const char* suffix : kCompanionSuffixes)
-            taken = taken || Exists(WithSuffix(candidate, suffix));
-        if (!taken) target = std::move(candidate);
-    }
-    if (!target) return std::nullopt;
-    std::error_code ec;
-    fs::rename(file, *target, ec);
-    if (ec) return std::nullopt;
-    for (const char* suffix : kCompanionSuffixes) {
-        const fs::path companion = WithSuffix(file, suffix);
-        if (!Exists(companion)) continue;
-        fs::rename(companion, WithSuffix(*target, suffix), ec);
-        // A WAL left behind would be mixed up with the fresh store: don't open one there.
-        if (ec) return std::nullopt;
-    }
-    return target;
 }
 
 }  // namespace
 
 Preferences::Preferences() = default;
-Preferences::~Preferences() = default;
-Preferences::Preferences(Preferences&&) noexcept = default;
-Preferences& Preferences::operator=(Preferences&&) noexcept = default;
+
+Preferences::~Preferences() {
+    Close();
+}
+
+Preferences::Preferences(Preferences&& other) noexcept
+    : file_(std::move(other.file_)),
+      cache_(std::move(other.cache_)),
+      state_(other.state_),
+      db_(std::move(other.db_)) {
+    other.state_ = PreferencesState::MemoryOnly;
+}
+
+Preferences& Preferences::operator=(Preferences&& other) noexcept {
+    if (this != &other) {
+        Close();
+        file_ = std::move(other.file_);
+        cache_ = std::move(other.cache_);
+        state_ = other.state_;
+        db_ = std::move(other.db_);
+        other.state_ = PreferencesState::MemoryOnly;
+    }
+    return *this;
+}
 
 Preferences::Preferences(const fs::path& file, PreferencesDurability durability) : file_(file) {
-    const std::string unsaved = "; running with unsaved preferences";
+    state_ = PreferencesState::Unavailable;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         LogError("Preferences: cannot create the folder " + Quoted(file.parent_path()) + " (" +
-                 ec.message() + ")" + unsaved);
+                 ec.message() + ")" + kUnsaved);
         return;
     }
-    auto attempt = [&](bool snapshot = false) -> std::optional<OpenFailure> {
-        auto db = std::make_unique<Db>();
-        Cache cache;
-        auto failure = db->Open(file, durability, cache, snapshot);
-        if (!failure || failure->keepValues) cache_ = std::move(cache);
-        if (!failure) db_ = std::move(db);
-        return failure;
-    };
+    Open(durability);
+}
 
-    auto failure = attempt();
-    if (failure && failure->damaged) {
-        const auto moved = MoveAside(file);
+void Preferences::Open(PreferencesDurability durability) {
+    std::error_code ec;
+    const bool wasEmpty = fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0;
+    auto db = std::make_unique<Db>();
+    Cache cache;
+    OpenResult opened = db->Open(file_, durability, cache);
+
+    if (opened.outcome == OpenOutcome::Damaged || opened.outcome == OpenOutcome::Foreign) {
+        db.reset();  // closes without copying its log into the file that is about to move
+        const auto moved = MoveAside(file_);
         if (!moved) {
-            LogError("Preferences file " + Quoted(file) + " is damaged (" + failure->reason +
-                     ") and could not be moved aside" + unsaved);
+            // Left in place: read what can be read for this run, write nothing.
+            Db::SalvageFrom(file_, WithSuffix(file_, ".backup"), cache_);
+            LogError("Preferences file " + Quoted(file_) + " is damaged (" + opened.reason +
+                     ") and could not be moved aside; playing with the " +
+                     std::to_string(cache_.size()) + " values that could be read" + kUnsaved);
             return;
         }
-        LogError("Preferences file " + Quoted(file) + " is damaged (" + failure->reason +
-                 "); moved aside to " + Quoted(*moved) + ", starting with empty preferences");
-        failure = attempt();
+        Salvage salvage;
+        Cache salvaged;
+        // A file of another layout is not ours to read into the game's keys.
+        if (opened.outcome == OpenOutcome::Damaged)
+            salvage = Db::SalvageFrom(*moved, WithSuffix(file_, ".backup"), salvaged);
+        db = std::make_unique<Db>();
+        cache.clear();
+        OpenResult fresh = db->Open(file_, durability, cache);
+        const std::string start = "Preferences file " + Quoted(file_) + " is damaged (" +
+                                  opened.reason + "); moved aside to " + Quoted(*moved);
+        if (fresh.outcome != OpenOutcome::Opened || !db->WriteAll(salvaged)) {
+            cache_ = std::move(salvaged);
+            LogError(start + ", and a fresh store could not be made (" + fresh.reason +
+                     "); playing with the " + std::to_string(cache_.size()) +
+                     " values that could be read" + kUnsaved);
+            return;
+        }
+        cache_ = std::move(salvaged);
+        db_ = std::move(db);
+        LogError(start + (opened.outcome == OpenOutcome::Damaged
+                              ? "; " + SalvageReport(cache_.size(), salvage)
+                              : std::string(", starting with empty preferences")));
+        db_->Backup(file_);
+        return;
     }
-    if (failure && !failure->keepValues) {
-        // Not writable, but maybe readable: the player keeps their cash and cars for this run.
-        const std::string reason = failure->reason;
-        failure = attempt(true);
-        if (failure) failure->reason = reason;
+
+    if (opened.outcome == OpenOutcome::Opened) {
+        cache_ = std::move(cache);
+        db_ = std::move(db);
+        if (!opened.walProblem.empty()) {
+            LogError("Preferences: the write-ahead log of " + Quoted(file_) + " is damaged (" +
+                     opened.walProblem + "); " +
+                     (opened.walCopiedTo.empty()
+                          ? std::string("it could not be copied aside")
+                          : "copied it with the store to " + Quoted(opened.walCopiedTo)) +
+                     ". Changes saved after the damaged part are missing from this run");
+        }
+        if (wasEmpty)
+            LogWarning("Preferences file " + Quoted(file_) +
+                       " was empty (0 bytes): starting with empty preferences");
+        LogInfo("Preferences: loaded " + std::to_string(cache_.size()) + " values from " +
+                Quoted(file_));
+        db_->Backup(file_);
+        return;
     }
-    if (failure && failure->keepValues) {
-        LogError("Preferences: cannot write " + Quoted(file) + " (" + failure->reason +
+
+    // Not writable this run, but maybe readable: the player keeps their cash and cars.
+    db.reset();
+    std::string unreadable;
+    const bool read = Db::ReadCopy(file_, cache_, unreadable);
+    if (opened.outcome == OpenOutcome::Busy) {
+        state_ = PreferencesState::InUseElsewhere;
+        LogError("Preferences: another copy of the game is using this data folder (" +
+                 Quoted(file_) + " is locked); playing with its " + std::to_string(cache_.size()) +
+                 " stored values, changes will not be saved");
+    } else if (read) {
+        state_ = PreferencesState::ReadOnly;
+        LogError("Preferences: cannot write " + Quoted(file_) + " (" + opened.reason +
                  "); playing with its " + std::to_string(cache_.size()) +
                  " stored values, changes will not be saved");
-        return;
+    } else {
+        state_ = PreferencesState::Unavailable;
+        LogError("Preferences: cannot use " + Quoted(file_) + " (" + opened.reason + ")" +
+                 kUnsaved);
     }
-    if (failure) {
-        LogError("Preferences: cannot use " + Quoted(file) + " (" + failure->reason + ")" +
-                 unsaved);
-        return;
+}
+
+void Preferences::Close() {
+    if (!db_) return;
+    const std::size_t unsaved = UnsavedCount();
+    if (unsaved > 0 && !db_->Flush(cache_)) {
+        // The last chance has gone: say exactly what this run could not keep.
+        std::string keys;
+        std::size_t listed = 0;
+        for (const std::string& key : db_->pending) {
+            if (listed++ == 5) {
+                keys += ", ...";
+                break;
+            }
+            keys += (keys.empty() ? "'" : ", '") + key + "'";
+        }
+        if (db_->wipePending) keys += keys.empty() ? "the removal of all keys" : " and more";
+        LogError("Preferences: " + std::to_string(unsaved) + " change(s) could not be saved to " +
+                 Quoted(file_) + " before closing (" + db_->Error() + ") and are lost: " + keys);
+    } else {
+        if (unsaved > 0)
+            LogInfo("Preferences: saved the " + std::to_string(unsaved) +
+                    " change(s) kept in memory to " + Quoted(file_));
+        db_->Backup(file_);
     }
-    LogInfo("Preferences: loaded " + std::to_string(cache_.size()) + " values from " +
-            Quoted(file));
+    db_.reset();
+    state_ = PreferencesState::MemoryOnly;
 }
 
 const Preferences::Value* Preferences::Find(std::string_view key) const {
@@ -528,6 +234,23 @@ std::size_t Preferences::Size() const {
 
 bool Preferences::IsPersistent() const {
     return db_ != nullptr;
+}
+
+PreferencesState Preferences::State() const {
+    if (!db_) return state_;
+    if (!db_->failing) return PreferencesState::Saving;
+    return db_->full ? PreferencesState::DiskFull : PreferencesState::WriteFailing;
+}
+
+std::size_t Preferences::UnsavedCount() const {
+    if (!db_) return 0;
+    return db_->pending.size() + (db_->wipePending ? 1 : 0);
+}
+
+bool Preferences::RetryUnsaved() {
+    if (!db_ || UnsavedCount() == 0) return true;
+    db_->Save(cache_, file_, std::nullopt);
+    return UnsavedCount() == 0;
 }
 
 void Preferences::SetInt(std::string_view key, int value) {

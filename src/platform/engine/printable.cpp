@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/nrbf/utf8.h"
-
 namespace engine {
 namespace {
 
@@ -12,6 +10,28 @@ void AppendHex(std::string& out, unsigned char byte) {
     char text[8];
     std::snprintf(text, sizeof text, "\\x%02X", byte);
     out += text;
+}
+
+// The length of the well-formed UTF-8 sequence that starts at `i`, with its code point, or 0.
+std::size_t Utf8At(std::string_view s, std::size_t i, std::uint32_t& code) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (n == 0 || lead > 0xF4 || i + n > s.size()) return 0;
+    code = lead & (0x7Fu >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3Fu);
+    }
+    static constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code >= kShortest[n] && code <= 0x10FFFF && !surrogate ? n : 0;
+}
+
+// C1 controls and the marks that reverse or isolate the direction of the text after them.
+bool IsHiddenControl(std::uint32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 }  // namespace
@@ -35,12 +55,11 @@ std::string Printable(std::string_view text) {
             continue;
         }
         std::uint32_t code = 0;
-        const std::size_t length = nrbf::DecodeUtf8(
-            reinterpret_cast<const std::uint8_t*>(text.data()) + i, text.size() - i, code);
+        const std::size_t length = Utf8At(text, i, code);
         if (length == 0) {
             AppendHex(out, c);
             ++i;
-        } else if (nrbf::IsControlOrBidiMark(code)) {
+        } else if (IsHiddenControl(code)) {
             char escaped[12];
             std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(code));
             out += escaped;

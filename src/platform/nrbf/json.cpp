@@ -36,11 +36,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
             if (n == 0) {
                 out += "\\ufffd";  // keep the dump valid JSON whatever the stream holds
                 ++i;
-            } else if (IsControlOrBidiMark(cp)) {
-                // Valid JSON either way; escaped, it cannot drive the terminal it is shown on.
-                out += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cp >> shift) & 15];
-                i += n;
             } else {
                 out.append(text.substr(i, n));
                 i += n;

@@ -55,11 +55,6 @@ void Append(Out& out, uint32_t cp) {
 
 }  // namespace
 
-bool IsControlOrBidiMark(uint32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
-           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 void AppendUtf8(std::string& out, uint32_t code_point) {
     Append(out, code_point);
 }

@@ -13,11 +13,6 @@ namespace nrbf {
 // surrogate or out-of-range sequence.
 size_t DecodeUtf8(const uint8_t* p, size_t n, uint32_t& code_point);
 
-// Code points a terminal acts on or that reorder the text after them, so printing them raw lets
-// a file's bytes drive the terminal: C0 and C1 controls, DEL, and the bidirectional marks,
-// embeddings, overrides and isolates.
-bool IsControlOrBidiMark(uint32_t code_point);
-
 void AppendUtf8(std::string& out, uint32_t code_point);
 void AppendUtf8(std::vector<uint8_t>& out, uint32_t code_point);
 
