@@ -1,6 +1,7 @@
 #include "frontend/front_end.h"
 
 #include "frontend/menu_widgets.h"
+#include "frontend/notice.h"
 #include "frontend/title_scene.h"
 #include "frontend/tutorial.h"
 #include "frontend/ui_control_helper.h"
@@ -16,6 +17,7 @@ void BuildFrontEnd(engine::Engine& e) {
     e.CreateObject("RatingCheck").AddComponent<RatingCheck>();
     // Started straight into the city (tests, the demo) there is no music from the title yet.
     BuildMusic(e);
+    InstallNotices(e);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "frontend/loading_screen.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/music_player.h"
+#include "frontend/notice.h"
 #include "platform/graphics/camera.h"
 #include "platform/sound/audio_source.h"
 #include "platform/sound/sound_bank.h"
@@ -101,6 +102,8 @@ void BuildTitle(engine::Engine& e) {
     camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackground;
     BuildMusic(e);
+    // Below the prompt, clear of the logo and the corners.
+    InstallNotices(e, {0, -300});
 
     auto& canvas = w::Canvas(e, "TitleCanvas", 0);
     auto& screenObject = e.CreateObject("LoadingScreen");

@@ -185,7 +185,8 @@ void Preferences::Close() {
         }
         if (db_->wipePending) keys += keys.empty() ? "the removal of all keys" : " and more";
         LogError("Preferences: " + std::to_string(unsaved) + " change(s) could not be saved to " +
-                 Quoted(file_) + " before closing (" + db_->Error() + ") and are lost: " + keys);
+                 Quoted(file_) + " before closing (" + db_->failMessage +
+                 ") and are lost: " + keys);
     } else {
         if (unsaved > 0)
             LogInfo("Preferences: saved the " + std::to_string(unsaved) +

@@ -220,8 +220,8 @@ bool Preferences::Db::WriteAll(const Cache& cache) {
 bool Preferences::Db::Flush(const Cache& cache) {
     if (pending.empty() && !wipePending) return true;
     const bool batch = wipePending || pending.size() > 1;
-    if (batch && Exec(conn, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
-    bool ok = !wipePending || Run(eraseAll.get());
+    bool ok = !batch || Exec(conn, "BEGIN IMMEDIATE") == SQLITE_OK;
+    ok = ok && (!wipePending || Run(eraseAll.get()));
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
         const auto found = cache.find(*it);
         if (found != cache.end()) {
@@ -232,15 +232,17 @@ bool Preferences::Db::Flush(const Cache& cache) {
             ok = Run(erase.get());
         }
     }
-    if (batch) {
-        if (ok) ok = Exec(conn, "COMMIT") == SQLITE_OK;
-        if (!ok) Exec(conn, "ROLLBACK");
+    if (batch && ok) ok = Exec(conn, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        // Read before the rollback, which has errors of its own.
+        failCode = sqlite3_extended_errcode(conn) & 0xff;
+        failMessage = sqlite3_errmsg(conn);
+        if (batch) Exec(conn, "ROLLBACK");
+        return false;
     }
-    if (ok) {
-        pending.clear();
-        wipePending = false;
-    }
-    return ok;
+    pending.clear();
+    wipePending = false;
+    return true;
 }
 
 void Preferences::Db::Save(const Cache& cache, const fs::path& file,
@@ -253,17 +255,17 @@ void Preferences::Db::Save(const Cache& cache, const fs::path& file,
         full = false;
         return;
     }
-    const int code = sqlite3_extended_errcode(conn) & 0xff;
     // Said once per run of failures: a full disk would otherwise log on every Set.
     if (!failing) {
         const std::string what = key ? "the change to '" + std::string(*key) + "'"
                                      : std::string("the removal of all keys");
-        LogError("Preferences: could not save " + what + " to " + Quoted(file) + " (" + Error() +
+        LogError("Preferences: could not save " + what + " to " + Quoted(file) + " (" +
+                 failMessage +
                  "); it is kept in memory and saved with the next change that can be written, "
                  "or when the game closes");
     }
     failing = true;
-    full = code == SQLITE_FULL;
+    full = failCode == SQLITE_FULL;
 }
 
 void Preferences::Db::Backup(const fs::path& file) const {

@@ -63,6 +63,8 @@ struct Preferences::Db {
     bool wipePending = false;
     bool failing = false;
     bool full = false;  // the last failure was for lack of space
+    int failCode = 0;   // the SQLite result code of the last failed save, and its message
+    std::string failMessage;
 
     Db() = default;
     Db(const Db&) = delete;
