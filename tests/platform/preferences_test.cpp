@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "kill_campaign.h"
 #include "platform/engine/log.h"
 #include "store_files.h"
 #include "temp_folder.h"
@@ -285,48 +286,43 @@ TEST_F(PreferencesTest, DeletionsAndRewritesOfTheSameValueSurviveRestart) {
     }
 }
 
+// A campaign of kills at points spread over the write loop (during commits, checkpoints and the
+// backup at open): no value whose Set had returned is lost, and no file is ever damaged.
 TEST_F(PreferencesTest, ReturnedSetsSurviveKillNineAndTheStoreAlwaysOpensClean) {
-    for (int round = 0; round < 5; ++round) {
+    constexpr int kTrials = 200;
+    testsupport::KillPoints points(12345);
+    long long checked = 0;
+    for (int round = 0; round < kTrials; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int base = round * 1000000;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            WriteUntilKilled(File(), fds[1], base);
-        }
-        close(fds[1]);
-        // Kill at a different point of the write loop each round, with sets in flight.
-        const int target = base + 150 + round * 250;
-        int last = -1;
-        pollfd ready{fds[0], POLLIN, 0};
-        while (last < target && poll(&ready, 1, kChildTimeoutMs) == 1 &&
-               read(fds[0], &last, sizeof last) == sizeof last) {
-        }
-        usleep(static_cast<useconds_t>(round * 300));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
-        ASSERT_GE(last, target);
+        // Most rounds kill within a few hundred sets; some run past the log's checkpoint.
+        const int target =
+            base + static_cast<int>(round % 10 == 9 ? 1000 + points.Next(1500) : points.Next(400));
+        const auto run =
+            testsupport::KillAfter([&](int pipeOut) { WriteUntilKilled(File(), pipeOut, base); },
+                                   target, points.Next(400));
+        ASSERT_TRUE(run.killed) << "the child ended before the kill";
+        const int last = run.last;
 
-        EXPECT_EQ(QueryText(File(), "PRAGMA quick_check"), "ok");
+        ASSERT_EQ(QueryText(File(), "PRAGMA quick_check"), "ok");
         LogCapture log;
         Preferences prefs(File());
         ASSERT_TRUE(prefs.IsPersistent());
-        EXPECT_EQ(log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error), 0);
+        ASSERT_EQ(log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error), 0);
         const int counter = prefs.GetInt("counter", -1);
-        EXPECT_GE(counter, last) << "a value whose Set had returned was lost";
+        ASSERT_GE(counter, last) << "a value whose Set had returned was lost";
         // Each round's writes are in order: the counter implies the values written before it.
-        EXPECT_EQ(prefs.GetString("text" + std::to_string(counter % 64)),
+        ASSERT_EQ(prefs.GetString("text" + std::to_string(counter % 64)),
                   std::string(counter % 300, 'x') + std::to_string(counter));
         const float half = prefs.GetFloat("half");
-        EXPECT_TRUE(half == counter * 0.5f || half == (counter + 1) * 0.5f) << half;
+        ASSERT_TRUE(half == counter * 0.5f || half == (counter + 1) * 0.5f) << half;
+        checked += 3LL * (last - base + 1);
     }
     EXPECT_TRUE(DamagedFiles().empty());
+    std::printf(
+        "kill -9 campaign of the store: %d trials, %lld returned Sets checked, 0 lost, "
+        "0 damaged\n",
+        kTrials, checked);
 }
 
 struct DamageCase {
