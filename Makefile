@@ -35,12 +35,25 @@ test-asan: deps
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# Each decoder of outside bytes, with the files that seed its corpus.
+FUZZ_SEEDS_nrbf_fuzz = tests/data/nrbf/*.nrbf tests/data/nrbf/*.map
+FUZZ_SEEDS_map_file_fuzz = tests/data/nrbf/*.nrbf tests/data/nrbf/*.map
+FUZZ_SEEDS_wal_fuzz = tests/data/wal/*
+FUZZ_SEEDS_scenario_fuzz = tests/scenarios/*.scenario
+FUZZ_TARGETS = nrbf_fuzz map_file_fuzz wal_fuzz scenario_fuzz
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target nrbf_fuzz map_file_fuzz
-	@set -e; for target in nrbf_fuzz map_file_fuzz; do \
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@set -e; for target in $(FUZZ_TARGETS); do \
+		case $$target in \
+			nrbf_fuzz) seeds="$(FUZZ_SEEDS_nrbf_fuzz)";; \
+			map_file_fuzz) seeds="$(FUZZ_SEEDS_map_file_fuzz)";; \
+			wal_fuzz) seeds="$(FUZZ_SEEDS_wal_fuzz)";; \
+			scenario_fuzz) seeds="$(FUZZ_SEEDS_scenario_fuzz)";; \
+		esac; \
 		rm -rf $(FUZZ_DIR)/corpus-$$target && mkdir -p $(FUZZ_DIR)/corpus-$$target; \
-		cp tests/data/nrbf/*.nrbf tests/data/nrbf/*.map $(FUZZ_DIR)/corpus-$$target/; \
+		cp $$seeds $(FUZZ_DIR)/corpus-$$target/; \
 		echo "Fuzzing $$target for $(FUZZ_SECONDS) s (log: $(FUZZ_DIR)/$$target.log)"; \
 		$(FUZZ_DIR)/$$target -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=1024 -max_len=65536 \
 			-timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/$$target- \

@@ -12,6 +12,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/preferences_wal.h"
 #include "small_disk.h"
 #include "store_files.h"
 #include "temp_folder.h"
@@ -173,6 +174,21 @@ TEST_F(StoreRecovery, ALogThatWillNotReplayIsCopiedAsideFirst) {
         EXPECT_EQ(ReadBytes(aside[1]), wal);
         EXPECT_EQ(aside[1].string(), aside[0].string() + "-wal");
     }
+}
+
+// The check reads logs as SQLite writes them, here ones made by another program.
+TEST(WalCheck, ReadsLogsSQLiteWrote) {
+    const std::string dir = std::string(SIDESLIP_TEST_DATA) + "/wal/";
+    const auto check = [&](const char* name) {
+        const std::string bytes = ReadBytes(dir + name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        return prefs_wal::CheckWal(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    };
+    EXPECT_TRUE(check("three-commits.wal").replaysInFull);
+    const auto damaged = check("damaged-first-frame.wal");
+    EXPECT_FALSE(damaged.replaysInFull);
+    EXPECT_EQ(damaged.why, "frame 1 of 5 is damaged, so 4 later frame(s) of it will not replay");
 }
 
 TEST_F(StoreRecovery, AnEmptyStoreFileIsSaid) {
