@@ -28,8 +28,8 @@ NoticeBoard& Board(engine::Engine& e) {
     root.AddComponent<engine::Canvas>().sortingOrder = kNoticeSortingOrder;
     // A dark band under the text keeps it readable over the sky and the road alike.
     auto& panel =
-        engine::CreateUIPanel(e, "NoticePanel", &root, {0.5f, 0.5f}, kNoticeAboveTheMiddle,
-                              {1100, 64}, {0.05f, 0.06f, 0.09f, 0.88f});
+        engine::CreateUIPanel(e, "NoticePanel", &root, kNoticeAtTheTop.anchor,
+                              kNoticeAtTheTop.position, {1100, 64}, {0.05f, 0.06f, 0.09f, 0.88f});
     auto& label = engine::CreateUIObject(e, "NoticeText", &panel, {0.5f, 0.5f}, {0, 0}, {1070, 60});
     auto& text = label.AddComponent<engine::Text>();
     text.fontSize = 30;
@@ -53,10 +53,12 @@ void ShowNotice(engine::Engine& engine, const std::string& text, float seconds) 
     Board(engine).Show(text, seconds);
 }
 
-void InstallNotices(engine::Engine& engine, engine::Vec2 position) {
+void InstallNotices(engine::Engine& engine, NoticePlace place) {
     NoticeBoard& board = Board(engine);
-    if (board.panel)
-        board.panel->GetComponent<engine::RectTransform>()->SetAnchoredPosition(position);
+    if (!board.panel) return;
+    auto* rect = board.panel->GetComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = place.anchor;
+    rect->SetAnchoredPosition(place.position);
 }
 
 void NoticeBoard::Show(const std::string& line, float seconds) {

@@ -25,16 +25,23 @@ inline constexpr float kNoticeSeconds = 5;
 // ("Notice", its text on "NoticeText") outlives scene loads, so the title and the city share it.
 void ShowNotice(engine::Engine& engine, const std::string& text, float seconds = kNoticeSeconds);
 
-// Where notices sit, from the middle of the screen in canvas units: the city's place keeps them
-// above the car, clear of the minimap's corner and of the events' messages in the middle, on
-// wide and on 4:3 screens.
-inline constexpr engine::Vec2 kNoticeAboveTheMiddle{0, 230};
+// Where notices sit: a point of the screen (which is also the point of the band placed there)
+// and the band's offset from it in canvas units.
+struct NoticePlace {
+    engine::Vec2 anchor;
+    engine::Vec2 position;
+};
+// The city's place: the strip along the top edge, above every panel the city opens (the pause
+// menu, the settings, the events' end panels reach no higher), between the pause button and the
+// minimap; while driving it lies over the RESET and CAMERA buttons for its few seconds, which
+// stay clickable through it.
+inline constexpr NoticePlace kNoticeAtTheTop{{0.5f, 1}, {0, -10}};
 
 // Puts the notice object in place (once) with its watch on the preferences store: when saving
 // stops for a full disk or an I/O error it says once that progress cannot be saved, retries the
 // unsaved values every few seconds, and says when they are saved again. Each scene calls it
 // while it is built, with where its notices sit clear of its own widgets.
-void InstallNotices(engine::Engine& engine, engine::Vec2 position = kNoticeAboveTheMiddle);
+void InstallNotices(engine::Engine& engine, NoticePlace place = kNoticeAtTheTop);
 
 // The component on the notice object.
 class NoticeBoard : public engine::Component {

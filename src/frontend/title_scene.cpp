@@ -103,7 +103,7 @@ void BuildTitle(engine::Engine& e) {
     camera.backgroundColor = kBackground;
     BuildMusic(e);
     // Below the prompt, clear of the logo and the corners.
-    InstallNotices(e, {0, -300});
+    InstallNotices(e, {{0.5f, 0.5f}, {0, -300}});
 
     auto& canvas = w::Canvas(e, "TitleCanvas", 0);
     auto& screenObject = e.CreateObject("LoadingScreen");
