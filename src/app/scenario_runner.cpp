@@ -17,6 +17,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_mesh.h"
@@ -58,10 +59,13 @@ bool Compare(const std::string& op, const T& seen, const T& wanted) {
     return seen >= wanted;
 }
 
-// The text an object shows, from its UI text or its 3D text; nothing when it has neither.
+// The text an object shows, from its UI text, its 3D text or a dropdown's caption; nothing when
+// it has none of them.
 std::optional<std::string> TextOf(const engine::GameObject& o) {
     if (auto* t = o.GetComponent<engine::Text>()) return t->text;
     if (auto* t = o.GetComponent<engine::TextMesh>()) return t->text;
+    if (auto* d = o.GetComponent<engine::Dropdown>(); d && d->captionText)
+        return d->captionText->text;
     return std::nullopt;
 }
 

@@ -44,6 +44,10 @@ inline constexpr std::string_view kMph = "MPH";
 inline constexpr std::string_view kGamepadMode = "BT";
 inline constexpr std::string_view kMobileController = "MobileController";
 inline constexpr std::string_view kGraphicsQuality = "KorvoGraphicsQuality";
+// int, while "BT" is 0: 1 = keyboard mode (no on-screen pads until a touch arrives), 0 = touch
+// mode. Absent, the platform decides: the keyboard on a desktop, touch where touch is the
+// platform.
+inline constexpr std::string_view kKeyboardMode = "KeyboardMode";
 
 // int first-run, music and rating counters.
 inline constexpr std::string_view kHasPlayedBefore = "HasPlayedBefore";

@@ -97,7 +97,9 @@ void Autopilot::Poll(engine::Input& input, unsigned long long) {
     pad.leftTrigger = vehicle::TriggerForPedal(speed > wanted + 25 ? 0.5f : 0.0f);
     if (handbrakeFrames_ > 0) {
         --handbrakeFrames_;
-        pad.held.set(static_cast<size_t>(engine::PadButton::South));
+        // East, not South: South is also the menus' "press", and would start a race whose
+        // zone the car drives through.
+        pad.held.set(static_cast<size_t>(engine::PadButton::East));
     }
     input.SetGamepad(pad, 1);
 }

@@ -45,10 +45,20 @@ void LoadingScreenBarSystem::KeepGamepad() {
 }
 
 void LoadingScreenBarSystem::KillGamepad() {
+    // Touch chosen by name: not the keyboard mode a desktop would fall back to.
+    GiveUpGamepad(false);
+}
+
+void LoadingScreenBarSystem::UseKeyboard() {
+    GiveUpGamepad(true);
+}
+
+void LoadingScreenBarSystem::GiveUpGamepad(bool keyboard) {
     SetShown(loading, true);
     engine::LogInfo("BT Disabled");
     engine().prefs().SetInt(keys::kGamepadMode, 0);
-    vehicle::Settings(engine()).mobileController = true;
+    engine().prefs().SetInt(keys::kKeyboardMode, keyboard ? 1 : 0);
+    vehicle::Settings(engine()).mobileController = !keyboard;
     StartLoading(kGameScene);
 }
 

@@ -33,8 +33,13 @@ public:
     // The buttons of the gamepad-gone panel.
     void KeepGamepad();
     void KillGamepad();
+    // Its third button where the keyboard comes first (a desktop): gamepad mode off, keyboard
+    // mode on, and load.
+    void UseKeyboard();
 
 private:
+    // Gamepad mode off, then keyboard or touch mode, and load.
+    void GiveUpGamepad(bool keyboard);
     void StartLoading(int scene);
     engine::Routine Loading(int scene);
 };

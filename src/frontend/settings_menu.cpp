@@ -69,7 +69,12 @@ void SettingsMenu::Start() {
     MPH = prefs.GetInt(keys::kMph, 0) == 1;
     if (MPH && MPHToggle) MPHToggle->SetIsOn(true);
     BT = prefs.GetInt(keys::kGamepadMode, 0) == 1;
-    if (BT && BTToggle) BTToggle->SetIsOn(true);
+    controlMode = StoredControlMode(engine());
+    if (controlModeDropdown)
+        controlModeDropdown->SetValueWithoutNotify(static_cast<int>(controlMode));
+    // As the gamepad toggle did when it was checked from code.
+    if (BT) SetBT(true);
+    ApplyKeyboardMode(controlMode == ControlMode::Keyboard);
     MobileControl = prefs.GetInt(keys::kMobileController, 0);
     SetMobileController(MobileControl);
 }
@@ -107,6 +112,23 @@ void SettingsMenu::SetBT(bool isBT) {
     engine().prefs().SetInt(keys::kGamepadMode, isBT ? 1 : 0);
     auto& vm = vehicle::VehicleManager::Get(engine());
     vm.settings.mobileController = !isBT;
+    vm.RefreshMobileControls();
+}
+
+void SettingsMenu::ChooseControlMode(ControlMode mode) {
+    controlMode = mode;
+    if (mode != ControlMode::Gamepad)
+        engine().prefs().SetInt(keys::kKeyboardMode, mode == ControlMode::Keyboard ? 1 : 0);
+    SetBT(mode == ControlMode::Gamepad);
+    ApplyKeyboardMode(mode == ControlMode::Keyboard);
+}
+
+// Keyboard mode starts with the pads hidden; a touch brings them (PadsOnTouch).
+void SettingsMenu::ApplyKeyboardMode(bool on) {
+    if (padsOnTouch) padsOnTouch->keyboardMode = on;
+    if (!on) return;
+    auto& vm = vehicle::VehicleManager::Get(engine());
+    vm.settings.mobileController = false;
     vm.RefreshMobileControls();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/control_mode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -13,9 +14,10 @@ class Toggle;
 
 namespace game {
 
-// The player's settings: graphics quality, traffic, pedestrians, speed units, gamepad mode and
-// the on-screen control layout. Each change applies at once and is stored; on its first frame
-// in the city it applies what was stored, which is how a run starts with the player's choices.
+// The player's settings: graphics quality, traffic, pedestrians, speed units, the control mode
+// (keyboard, gamepad or touch) and the on-screen control layout. Each change applies at once and is
+// stored; on its first frame in the city it applies what was stored, which is how a run starts with
+// the player's choices.
 class SettingsMenu : public engine::Component {
 public:
     engine::Ref<engine::Dropdown> qualityDropdown;
@@ -29,7 +31,11 @@ public:
     bool MPH = false;
     engine::Ref<engine::Toggle> MPHToggle;
     bool BT = false;
-    engine::Ref<engine::Toggle> BTToggle;
+    // The three control modes by name; gamepad mode is "BT" as the toggle of old kept it.
+    engine::Ref<engine::Dropdown> controlModeDropdown;
+    ControlMode controlMode = ControlMode::Touch;
+    // Shows the on-screen pads on a touch while in keyboard mode.
+    engine::Ref<PadsOnTouch> padsOnTouch;
     int MobileControl = 0;
 
     // Link targets, from the build settings; an empty one has nothing to open.
@@ -46,6 +52,9 @@ public:
     void SetPeds(bool isPeds);
     void UnitsMPH(bool isMPH);
     void SetBT(bool isBT);
+    // The player's choice of mode in the menu, applied at once and kept: gamepad sets "BT";
+    // keyboard and touch clear it and store "KeyboardMode".
+    void ChooseControlMode(ControlMode mode);
     void SetMobileController(int index);
     // The player's choice in the menu: applied as above and kept for the next run.
     void ChooseMobileController(int index);
@@ -60,6 +69,7 @@ public:
 
 private:
     void Open(const std::string& url);
+    void ApplyKeyboardMode(bool on);
     void FindSceneParents();
 };
 

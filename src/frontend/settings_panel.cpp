@@ -2,6 +2,8 @@
 #include "frontend/front_end.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/settings_menu.h"
+#include "frontend/settings_pages.h"
+#include "frontend/settings_rows.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/quality_settings.h"
@@ -12,84 +14,100 @@
 
 namespace game {
 namespace w = widgets;
+namespace rows = settings_rows;
 namespace {
 
-engine::Text& RowLabel(engine::Engine& e, engine::GameObject& panel, const char* text, float y) {
-    engine::Text& label =
-        w::Label(e, panel, std::string(text) + "Label", {-330, y}, {220, 70}, 28, text);
-    label.alignment = engine::TextAnchor::MiddleLeft;
-    return label;
+constexpr engine::Vec2 kPanelSize{960, 1000};
+
+// Traffic, pedestrians, units and the links of this build.
+void BuildGamePage(engine::Engine& e, SettingsPage& page, SettingsMenu& settings,
+                   std::vector<engine::Ref<engine::GameObject>>& links) {
+    engine::Ref<SettingsMenu> s = settings;
+    auto& traffic = rows::Toggle(e, page, "trafficToggle", "Switch traffic off");
+    traffic.onValueChanged.AddListener([s](bool on) {
+        if (s) s->SetTraffic(on);
+    });
+    auto& peds = rows::Toggle(e, page, "pedsToggle", "Switch pedestrians off");
+    peds.onValueChanged.AddListener([s](bool on) {
+        if (s) s->SetPeds(on);
+    });
+    auto& mph = rows::Toggle(e, page, "MPHToggle", "Speed in miles per hour");
+    mph.onValueChanged.AddListener([s](bool on) {
+        if (s) s->UnitsMPH(on);
+    });
+    settings.trafficToggle = traffic;
+    settings.pedsToggle = peds;
+    settings.MPHToggle = mph;
+
+    const float y = page.NextRow(kSettingsRowHeight + 30).y - 15;
+    auto& music = w::Button(e, page.root(), "OpenURL", "Music", {-290, y}, {270, 70});
+    music.onClick.AddListener([s] {
+        if (s) s->OpenURL();
+    });
+    auto& chat = w::Button(e, page.root(), "OpenDiscord", "Chat", {0, y}, {270, 70});
+    chat.onClick.AddListener([s] {
+        if (s) s->OpenDiscord();
+    });
+    auto& site = w::Button(e, page.root(), "OpenWebsite", "Website", {290, y}, {270, 70});
+    site.onClick.AddListener([s] {
+        if (s) s->OpenWebsite();
+    });
+    links = {music.gameObject(), chat.gameObject(), site.gameObject()};
+}
+
+// The control mode and the layout of the on-screen pads. Returns the layout's choice.
+engine::Dropdown& BuildControlsPage(engine::Engine& e, SettingsPage& page, SettingsMenu& settings) {
+    engine::Ref<SettingsMenu> s = settings;
+    auto& mode = rows::Choice(e, page, "ControlMode", "Controls", ControlModeNames());
+    mode.onValueChanged.AddListener([s](int index) {
+        if (s) s->ChooseControlMode(static_cast<ControlMode>(index));
+    });
+    settings.controlModeDropdown = mode;
+    auto& layout = rows::Choice(e, page, "MobileController", "Touch layout",
+                                {"Touch buttons", "Tilt steering", "Steering wheel", "Joystick"});
+    layout.onValueChanged.AddListener([s](int index) {
+        if (s) s->ChooseMobileController(index);
+    });
+    return layout;
+}
+
+void BuildDisplayPage(engine::Engine& e, SettingsPage& page, SettingsMenu& settings) {
+    engine::Ref<SettingsMenu> s = settings;
+    auto& quality =
+        rows::Choice(e, page, "qualityDropdown", "Graphics", engine::QualitySettings::names());
+    quality.onValueChanged.AddListener([s](int level) {
+        if (s) s->SetQuality(level);
+    });
+    settings.qualityDropdown = quality;
 }
 
 }  // namespace
 
 void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControlHelper& helper) {
-    auto& settings = e.CreateObject("SettingsMenu").AddComponent<SettingsMenu>();
+    auto& settingsObject = e.CreateObject("SettingsMenu");
+    auto& settings = settingsObject.AddComponent<SettingsMenu>();
+    settings.padsOnTouch = settingsObject.AddComponent<PadsOnTouch>();
     engine::Ref<SettingsMenu> s = settings;
     engine::Ref<UIControlHelper> h = helper;
 
     auto& shade = w::Screen(e, canvas, "deepOptions", {0, 0, 0, 0.55f});
     auto& panel =
-        w::Panel(e, shade, "SettingsPanel", {0.5f, 0.5f}, {0, 0}, {960, 960}, w::kPanelColor);
-    w::Label(e, panel, "Heading", {0, 400}, {800, 90}, 60, "SETTINGS").color = w::kTitleColor;
-
-    RowLabel(e, panel, "Graphics", 300);
-    auto& quality =
-        w::Dropdown(e, panel, "qualityDropdown", engine::QualitySettings::names(), {120, 300});
-    quality.onValueChanged.AddListener([s](int level) {
-        if (s) s->SetQuality(level);
-    });
-    auto& traffic = w::Toggle(e, panel, "trafficToggle", "Switch traffic off", {0, 210});
-    traffic.onValueChanged.AddListener([s](bool on) {
-        if (s) s->SetTraffic(on);
-    });
-    auto& peds = w::Toggle(e, panel, "pedsToggle", "Switch pedestrians off", {0, 130});
-    peds.onValueChanged.AddListener([s](bool on) {
-        if (s) s->SetPeds(on);
-    });
-    auto& mph = w::Toggle(e, panel, "MPHToggle", "Speed in miles per hour", {0, 50});
-    mph.onValueChanged.AddListener([s](bool on) {
-        if (s) s->UnitsMPH(on);
-    });
-    auto& bt = w::Toggle(e, panel, "BTToggle", "Gamepad mode", {0, -30});
-    bt.onValueChanged.AddListener([s](bool on) {
-        if (s) s->SetBT(on);
-    });
-    RowLabel(e, panel, "Touch layout", -120);
-    auto& layout =
-        w::Dropdown(e, panel, "MobileController",
-                    {"Touch buttons", "Tilt steering", "Steering wheel", "Joystick"}, {120, -120});
-    layout.onValueChanged.AddListener([s](int index) {
-        if (s) s->ChooseMobileController(index);
-    });
-
-    auto& music = w::Button(e, panel, "OpenURL", "Music", {-290, -230}, {270, 70});
-    music.onClick.AddListener([s] {
-        if (s) s->OpenURL();
-    });
-    auto& chat = w::Button(e, panel, "OpenDiscord", "Chat", {0, -230}, {270, 70});
-    chat.onClick.AddListener([s] {
-        if (s) s->OpenDiscord();
-    });
-    auto& site = w::Button(e, panel, "OpenWebsite", "Website", {290, -230}, {270, 70});
-    site.onClick.AddListener([s] {
-        if (s) s->OpenWebsite();
-    });
-    auto& close = w::Button(e, panel, "closeDeepOptions", "Back", {0, -360});
+        w::Panel(e, shade, "SettingsPanel", {0.5f, 0.5f}, {0, 0}, kPanelSize, w::kPanelColor);
+    w::Label(e, panel, "Heading", {0, 430}, {800, 80}, 56, "SETTINGS").color = w::kTitleColor;
+    auto& pages = panel.AddComponent<SettingsPages>();
+    std::vector<engine::Ref<engine::GameObject>> links;
+    BuildGamePage(e, pages.AddPage("Game", "Game"), settings, links);
+    engine::Ref<engine::Dropdown> layoutRef =
+        BuildControlsPage(e, pages.AddPage("Controls", "Controls"), settings);
+    BuildDisplayPage(e, pages.AddPage("Display", "Display"), settings);
+    pages.ShowPage(0);
+    auto& close = w::Button(e, panel, "closeDeepOptions", "Back", {0, -420}, {420, 80});
     shade.SetActive(false);
 
-    settings.qualityDropdown = quality;
-    settings.trafficToggle = traffic;
-    settings.pedsToggle = peds;
-    settings.MPHToggle = mph;
-    settings.BTToggle = bt;
     helper.deepOptions = shade;
     helper.closeDeepOptions = close.gameObject();
 
     engine::Ref<engine::GameObject> shadeRef = shade;
-    engine::Ref<engine::Dropdown> layoutRef = layout;
-    engine::Ref<engine::GameObject> links[] = {music.gameObject(), chat.gameObject(),
-                                               site.gameObject()};
     engine::Engine* engine = &e;
     auto open = [=] {
         if (!s || !h) return;
@@ -98,9 +116,11 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
         s->CurrentQuality();
         if (layoutRef)
             layoutRef->SetValueWithoutNotify(engine->prefs().GetInt(keys::kMobileController, 0));
+        if (s->controlModeDropdown)
+            s->controlModeDropdown->SetValueWithoutNotify(static_cast<int>(s->controlMode));
         // A link this build has no address for has no button.
         const std::string* urls[] = {&s->musicArtistUrl, &s->chatServerUrl, &s->websiteUrl};
-        for (int i = 0; i < 3; ++i)
+        for (size_t i = 0; i < links.size(); ++i)
             if (links[i]) links[i]->SetActive(!urls[i]->empty());
         h->ResetCount();
         w::OfferFirstSelection(*engine, h->closeDeepOptions.get());

@@ -43,14 +43,27 @@ engine::GameObject& GamepadGonePanel(engine::Engine& e, engine::GameObject& canv
         w::Panel(e, canvas, "gamepadGone", {0.5f, 0.5f}, {0, 0}, {1100, 520}, w::kPanelColor);
     w::Label(e, panel, "Heading", {0, 170}, {1000, 80}, 52, "No gamepad found").color =
         w::kTitleColor;
+    const bool keyboard = e.app().keyboardFirst();
     w::Label(e, panel, "Message", {0, 60}, {1000, 150}, 32,
-             "Gamepad mode is on, but no gamepad is connected.\n"
-             "Connect one and keep gamepad mode,\nor switch to touch controls.");
-    auto& keep = w::Button(e, panel, "KeepGamepad", "Keep gamepad mode", {-250, -120}, {440, 90});
+             keyboard ? "Gamepad mode is on, but no gamepad is connected.\n"
+                        "Connect one and keep gamepad mode,\nor play with the keyboard or touch."
+                      : "Gamepad mode is on, but no gamepad is connected.\n"
+                        "Connect one and keep gamepad mode,\nor switch to touch controls.");
+    // Side by side: two buttons, or three where the keyboard comes first.
+    const float width = keyboard ? 330 : 440, step = keyboard ? 350 : 500;
+    const float left = keyboard ? -step : -step / 2;
+    auto& keep = w::Button(e, panel, "KeepGamepad", "Keep gamepad mode", {left, -120}, {width, 90});
     keep.onClick.AddListener([&screen] { screen.KeepGamepad(); });
-    auto& kill = w::Button(e, panel, "KillGamepad", "Use touch controls", {250, -120}, {440, 90});
+    auto& kill =
+        w::Button(e, panel, "KillGamepad", "Use touch controls", {left + step, -120}, {width, 90});
     kill.onClick.AddListener([&screen] { screen.KillGamepad(); });
     keep.navigation.mode = kill.navigation.mode = engine::Navigation::Mode::Horizontal;
+    if (keyboard) {
+        auto& board = w::Button(e, panel, "UseKeyboard", "Use the keyboard",
+                                {left + 2 * step, -120}, {width, 90});
+        board.onClick.AddListener([&screen] { screen.UseKeyboard(); });
+        board.navigation.mode = engine::Navigation::Mode::Horizontal;
+    }
     if (auto* es = e.FindObjectOfType<engine::EventSystem>(true))
         es->firstSelectedGameObject = &keep.gameObject();
     panel.SetActive(false);

@@ -111,8 +111,7 @@ void UIControlHelper::KeyNavigation() {
     mouseEnabled = false;
     // Each check reads `count` afresh: the first focus step that counts ends the round.
     if (Active(OptionsMenus) && count == 0) OptionsMenu();
-    if (pad && Active(OptionsMenus) && pad->WasPressedThisFrame(PadButton::East) && ResumeButton)
-        ResumeButton->onClick.Invoke();
+    // The pad's East on the pause menu resumes: BackOut, right after this, does it.
     if (Active(map) && count == 0) Mapisactive();
     if (Active(deepOptions) && count == 0) Deepoptionsactive();
     if (Active(garage) && count == 0) Garagesactive();
@@ -150,6 +149,42 @@ void UIControlHelper::KeyNavigation() {
             if (SpawnVehicle) SpawnVehicle();
             ++count2;
         }
+    }
+}
+
+bool UIControlHelper::BackTakenByWidget(bool startOnly) {
+    auto* es = engine::EventSystem::Of(engine());
+    if (es && es->CancelTakenByWidget()) {
+        // Start is no cancel press to the event system: hand it on, so it closes a list too.
+        if (startOnly) es->Cancel();
+        return true;
+    }
+    return BackTaken && BackTaken();
+}
+
+void UIControlHelper::BackOut() {
+    const engine::Input& in = engine().input();
+    const engine::GamepadState* pad = in.gamepad();
+    const bool escape = in.GetKeyDown(Key::Escape);
+    const bool start = pad && pad->WasPressedThisFrame(PadButton::Start);
+    const bool east = pad && pad->WasPressedThisFrame(PadButton::East);
+    if (!escape && !start && !east) return;
+    if (BackTakenByWidget(start && !escape && !east)) return;
+    // One step back per press, from the innermost panel out.
+    if (Active(deepOptions)) {
+        Click(closeDeepOptions);
+    } else if (Active(map)) {
+        Click(closemap);
+    } else if (Active(OptionsMenus)) {
+        if (ResumeButton) ResumeButton->onClick.Invoke();
+    } else if (Active(garage)) {
+        Click(garageButton);
+    } else if (Active(tutPanel)) {
+        Click(tutPanelButton);
+    } else if ((escape || start) && Active(Options)) {
+        // East is the handbrake while driving; only Escape and Start pause.
+        if (OptionsButton) OptionsButton->onClick.Invoke();
+        if (gamepadMode()) OptionsMenu();
     }
 }
 
@@ -204,13 +239,9 @@ void UIControlHelper::Update() {
         }
         prevPos = pos;
         if (NavigationPressed()) KeyNavigation();
-        if (Active(Options) &&
-            (in.GetKeyDown(Key::Escape) || (pad && pad->WasPressedThisFrame(PadButton::Start)))) {
-            if (OptionsButton) OptionsButton->onClick.Invoke();
-            OptionsMenu();
-        }
         if (Active(tutPanel) && count == 0 && !mouseEnabled) tutPanelsactive();
     }
+    BackOut();
     BackKey();
     // A pad that goes away while it drives must not leave the car driving on its last input.
     if (in.gamepadLostThisFrame() && playerDriving() && OptionsButton) {

@@ -17,12 +17,13 @@ class Car;
 
 namespace game {
 
-// The hub of the menus. In gamepad mode it gives a button of whichever panel is open the
-// focus (the UI event system's selected object) so the stick, the d-pad and the keys navigate
-// from there, opens the pause menu on Escape or the pad's Start, and browses the dealer's cars
-// with left and right. In both modes it maps the Android back key to the fitting close or pause
-// action, and opens the pause menu when the application goes to the background, or the pad
-// goes away, while the player is driving.
+// The hub of the menus. While the on-screen pads are off (gamepad and keyboard mode) it gives a
+// button of whichever panel is open the focus (the UI event system's selected object) so the
+// stick, the d-pad and the keys navigate from there, and browses the dealer's cars with left
+// and right. In every mode Escape and the pad's Start and East step back out of the open panel
+// (settings, map, pause menu, garage, tutorial), and Escape or Start pause the drive; the
+// Android back key does its fitting close or pause action. It opens the pause menu when the
+// application goes to the background, or the pad goes away, while the player is driving.
 class UIControlHelper : public engine::Component {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -56,6 +57,9 @@ public:
 
     // The dealer's car browser. Optional: each runs only when set.
     std::function<void()> PreviousVehicle, NextVehicle, SpawnVehicle;
+    // Optional: whether a panel takes Escape, Start and East for itself now (a key being
+    // rebound), so they do not step back out of it.
+    std::function<bool()> BackTaken;
 
     void Start() override;
     void Update() override;
@@ -97,6 +101,8 @@ private:
     void Focus(const ObjectRef& target) { Focus(target.get()); }
     void ClearSelection();
     void KeyNavigation();
+    void BackOut();
+    bool BackTakenByWidget(bool startOnly);
     void BackKey();
     bool NavigationPressed();
     static void Click(const ObjectRef& holder);

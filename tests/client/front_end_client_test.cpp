@@ -131,8 +131,15 @@ TEST_F(FrontEndClient, PauseMenuAndSettingsAreDrawn) {
     host->Step(2);
     auto settings = Shot("settings.png");
     ASSERT_TRUE(settings);
-    EXPECT_GT(Count(*settings, "qualityDropdown", White), 8) << "the quality shown";
+    EXPECT_GT(Count(*settings, "trafficToggle", White), 8) << "the first page's rows";
+    EXPECT_GT(Count(*settings, "GameTab", Yellow), 8) << "the shown page's tab stands out";
+    EXPECT_GT(Count(*settings, "DisplayTab", White), 8);
     EXPECT_GT(Count(*settings, "closeDeepOptions", White), 8);
+    e().Find("DisplayTab")->GetComponent<engine::Button>()->onClick.Invoke();
+    host->Step(2);
+    auto display = Shot("settings-display.png");
+    ASSERT_TRUE(display);
+    EXPECT_GT(Count(*display, "qualityDropdown", White), 8) << "the quality shown";
 }
 
 // A red car behind a building: with the building faded, the car shows through it.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "city_fixture.h"
+#include "platform/ui/event_system.h"
 
 namespace frontendtest {
 
@@ -32,6 +33,12 @@ struct Game {
         Step(2);
     }
     bool Shown(const char* name) { return e().Find(name) != nullptr; }
+    // The name of the UI event system's selected object, or "(none)".
+    std::string Selected() {
+        auto* es = engine::EventSystem::Of(e());
+        engine::GameObject* o = es ? es->currentSelectedGameObject() : nullptr;
+        return o ? o->name : std::string("(none)");
+    }
     // The city opens at the dealer's showroom: take the car on show, as its Select button does.
     void ChooseShownCar() { gameHost.TakeShownCar(); }
 

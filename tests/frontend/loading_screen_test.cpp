@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/control_mode.h"
 #include "frontend_test_util.h"
 #include "platform/vehicle/vehicle_manager.h"
 
@@ -51,10 +52,18 @@ TEST(LoadingScreen, FirstPressByStoredModeAndPad) {
 }
 
 // Choosing touch on the question stores "BT" = 0 before anything loads, so the next start
-// behaves as touch mode; keeping the pad leaves "BT" at 1. Either way the city loads.
+// behaves as touch mode; keeping the pad leaves "BT" at 1; on a desktop the keyboard is the
+// third choice. Either way the city loads, in the chosen mode.
 TEST(LoadingScreen, GamepadQuestionChoices) {
-    for (const char* choice : {"KillGamepad", "KeepGamepad"}) {
-        SCOPED_TRACE(choice);
+    struct Case {
+        const char* button;
+        int bt, keyboardMode;
+        game::ControlMode mode;
+    } cases[] = {{"KeepGamepad", 1, -1, game::ControlMode::Gamepad},
+                 {"KillGamepad", 0, 0, game::ControlMode::Touch},
+                 {"UseKeyboard", 0, 1, game::ControlMode::Keyboard}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
         Game g;
         engine::LogCapture log;
         StartTitle(g, 1, false);
@@ -63,17 +72,23 @@ TEST(LoadingScreen, GamepadQuestionChoices) {
         g.Step(1);
         ASSERT_TRUE(g.Shown("gamepadGone"));
         // The player picks with the keyboard: the first arrow selects the first button.
-        if (std::string(choice) == "KillGamepad") g.in().TapKey(engine::Key::Right, g.next());
-        g.in().TapKey(engine::Key::Down, g.next() + 2);
-        g.in().TapKey(engine::Key::Enter, g.next() + 4);
-        g.Step(5);
-        const bool kill = std::string(choice) == "KillGamepad";
-        EXPECT_EQ(g.e().prefs().GetInt("BT", -1), kill ? 0 : 1);
-        EXPECT_EQ(log.Count("BT Disabled"), kill ? 1 : 0);
-        EXPECT_EQ(vehicle::Settings(g.e()).mobileController, kill);
+        for (int rights = 0; g.Selected() != c.button && rights < 4; ++rights) {
+            g.in().TapKey(engine::Key::Right, g.next());
+            g.Step(2);
+        }
+        ASSERT_EQ(g.Selected(), c.button);
+        g.in().TapKey(engine::Key::Enter, g.next());
+        g.Step(1);
+        EXPECT_EQ(g.e().prefs().GetInt("BT", -1), c.bt);
+        EXPECT_EQ(g.e().prefs().GetInt("KeyboardMode", -1), c.keyboardMode);
+        EXPECT_EQ(log.Count("BT Disabled"), c.bt == 0 ? 1 : 0);
+        EXPECT_EQ(vehicle::Settings(g.e()).mobileController, c.mode == game::ControlMode::Touch);
         for (int i = 0; i < 300 && g.e().scenes().activeIndex() != game::world::kCityScene; ++i)
             g.Step(1);
         EXPECT_EQ(g.e().scenes().activeIndex(), game::world::kCityScene);
+        g.Step(2);
+        EXPECT_EQ(game::StoredControlMode(g.e()), c.mode);
+        EXPECT_EQ(vehicle::Settings(g.e()).mobileController, c.mode == game::ControlMode::Touch);
     }
 }
 

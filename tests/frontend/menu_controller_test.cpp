@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "events/drift_race.h"
+#include "frontend/control_mode.h"
 #include "frontend/map_buttons.h"
 #include "frontend/ui_control_helper.h"
 #include "frontend_test_util.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -19,12 +23,15 @@ using frontendtest::Game;
 
 namespace {
 
-// The city as a returning player starts it, in gamepad or touch mode.
+// The city as a returning player starts it, in gamepad, touch or keyboard mode.
 struct City : Game {
     explicit City(bool gamepadMode, engine::Platform platform = engine::Platform::Desktop)
+        : City(gamepadMode ? game::ControlMode::Gamepad : game::ControlMode::Touch, platform) {}
+    explicit City(game::ControlMode mode, engine::Platform platform = engine::Platform::Desktop)
         : Game({}, platform) {
         e().prefs().SetInt("HasPlayedBefore", 1);
-        e().prefs().SetInt("BT", gamepadMode ? 1 : 0);
+        e().prefs().SetInt("BT", mode == game::ControlMode::Gamepad ? 1 : 0);
+        e().prefs().SetInt("KeyboardMode", mode == game::ControlMode::Keyboard ? 1 : 0);
         Load(game::world::kCityScene);
         ChooseShownCar();
         helper = e().FindObjectOfType<game::UIControlHelper>();
@@ -90,21 +97,84 @@ TEST(MenuController, PauseOpensFocusedAndTakesControlThenEastResumes) {
     }
 }
 
-// In touch mode the pointer, key navigation and Escape are left alone.
-TEST(MenuController, TouchModeIgnoresEscapeAndKeys) {
+// In touch mode the pointer and key navigation are left alone: no focus steps. Escape is still
+// the desktop's back: it pauses and resumes.
+TEST(MenuController, TouchModeTakesNoFocusButEscapeStillPauses) {
     City c(false);
     ASSERT_TRUE(c.helper);
     c.in().MoveMouse({100, 100}, c.next());
+    c.Step(1);
+    EXPECT_FALSE(c.helper->mouseEnabled);
+    c.Tap(Key::S);
+    EXPECT_EQ(c.selected(), nullptr);
+    c.Tap(Key::Escape);
+    EXPECT_TRUE(c.paused());
+    EXPECT_EQ(c.helper->count, 0) << "no focus steps in touch mode";
     c.Tap(Key::Escape);
     EXPECT_FALSE(c.paused());
     EXPECT_TRUE(c.car->canControl);
-    EXPECT_FALSE(c.helper->mouseEnabled);
-    // The pause button still works with the pointer.
+    // The pause button works with the pointer.
     auto rect = c.e().Find("Options")->GetComponent<engine::RectTransform>()->ScreenRect();
     c.in().ClickMouse(engine::MouseButton::Left, rect.center(), c.next());
     c.Step(2);
     EXPECT_TRUE(c.paused());
-    EXPECT_EQ(c.helper->count, 0) << "no focus steps in touch mode";
+}
+
+// Escape, Start and East step back one panel a press, the same way in keyboard and gamepad
+// mode: settings to the pause menu, the pause menu to the drive. East never pauses a drive (it
+// is the handbrake). A dropdown's open list takes the press for itself.
+TEST(MenuController, EscapeStartAndEastBackOutOfSettingsAndThePauseMenu) {
+    struct Case {
+        const char* name;
+        game::ControlMode mode;
+        std::function<void(City&)> back;
+    } cases[] = {
+        {"Escape, keyboard mode", game::ControlMode::Keyboard, [](City& c) { c.Tap(Key::Escape); }},
+        {"Start, keyboard mode", game::ControlMode::Keyboard,
+         [](City& c) { c.Pad(PadButton::Start); }},
+        {"Start, gamepad mode", game::ControlMode::Gamepad,
+         [](City& c) { c.Pad(PadButton::Start); }},
+        {"East, gamepad mode", game::ControlMode::Gamepad, [](City& c) { c.Pad(PadButton::East); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        City c(k.mode);
+        c.in().SetGamepadPresentNow(true);
+        c.Step(1);
+        const bool east = std::string(k.name).rfind("East", 0) == 0;
+        if (east) {
+            c.Pad(PadButton::East);
+            EXPECT_FALSE(c.paused()) << "East is the handbrake while driving";
+            c.Pad(PadButton::Start);
+        } else {
+            k.back(c);
+        }
+        ASSERT_TRUE(c.paused());
+        EXPECT_EQ(c.selectedName(), "Resume");
+        c.helper->DeepOptions->GetComponent<engine::Button>()->onClick.Invoke();
+        c.Step(1);
+        ASSERT_TRUE(c.Shown("deepOptions"));
+        // An open list closes first; the settings stay.
+        auto* layout = c.e().Find("qualityDropdown");
+        if (!layout) {
+            c.e().Find("DisplayTab")->GetComponent<engine::Button>()->onClick.Invoke();
+            c.Step(1);
+            layout = c.e().Find("qualityDropdown");
+        }
+        ASSERT_NE(layout, nullptr);
+        layout->GetComponent<engine::Dropdown>()->Show();
+        c.Step(1);
+        k.back(c);
+        EXPECT_FALSE(layout->GetComponent<engine::Dropdown>()->IsExpanded());
+        EXPECT_TRUE(c.Shown("deepOptions"));
+        k.back(c);
+        EXPECT_FALSE(c.Shown("deepOptions"));
+        EXPECT_TRUE(c.paused());
+        EXPECT_EQ(c.selectedName(), "DeepOptions");
+        k.back(c);
+        EXPECT_FALSE(c.paused());
+        EXPECT_TRUE(c.car->canControl);
+    }
 }
 
 // A whole round with the pad alone: into the settings and back, the focus following.

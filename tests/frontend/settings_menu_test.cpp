@@ -25,8 +25,9 @@ namespace {
 // parts of the city own. `before` fills the store before anything is built.
 struct Menus : Game {
     explicit Menus(std::function<void(engine::Preferences&)> before = {},
-                   std::filesystem::path dir = {})
-        : Game(std::move(dir)) {
+                   std::filesystem::path dir = {},
+                   engine::Platform platform = engine::Platform::Desktop)
+        : Game(std::move(dir), platform) {
         if (before) before(e().prefs());
         e().CreateObject("EventSystem").AddComponent<engine::EventSystem>();
         for (const char* name : {"trafficOBJ", "trafficwaypointsOBJ", "pedsOBJ"})
@@ -43,6 +44,7 @@ struct Menus : Game {
         helper->DeepOptions->GetComponent<engine::Button>()->onClick.Invoke();
         Step(1);
     }
+    void ShowPage(const char* tab) { Click(*e().Find(tab)->GetComponent<engine::Button>()); }
     // A click on a widget through the pointer, as a player would.
     void Click(engine::Component& widget) {
         auto* rt = widget.GetComponent<engine::RectTransform>();
@@ -83,22 +85,79 @@ TEST(SettingsMenu, StoredSettingsApplyOnTheFirstFrame) {
     });
     m.Step(1);
     for (engine::GameObject* parent : m.parents) EXPECT_FALSE(parent->activeSelf()) << parent->name;
-    for (engine::Toggle* t : {m.menu->trafficToggle.get(), m.menu->pedsToggle.get(),
-                              m.menu->MPHToggle.get(), m.menu->BTToggle.get()})
+    for (engine::Toggle* t :
+         {m.menu->trafficToggle.get(), m.menu->pedsToggle.get(), m.menu->MPHToggle.get()})
         EXPECT_TRUE(t->isOn()) << t->gameObject().name;
+    EXPECT_EQ(m.menu->controlModeDropdown->value(), static_cast<int>(game::ControlMode::Gamepad));
     auto& settings = vehicle::Settings(m.e());
     EXPECT_TRUE(settings.useMPH());
     EXPECT_FALSE(settings.mobileController) << "gamepad mode";
     EXPECT_EQ(settings.mobileLayout, vehicle::MobileLayout::SteeringWheel);
 }
 
-// A stored 0 leaves the scene and the controller as they were set up.
-TEST(SettingsMenu, ZeroesLeaveTheSceneAlone) {
-    Menus m;
-    m.Step(1);
-    for (engine::GameObject* parent : m.parents) EXPECT_TRUE(parent->activeSelf());
-    EXPECT_TRUE(vehicle::Settings(m.e()).mobileController);
-    EXPECT_FALSE(vehicle::Settings(m.e()).useMPH());
+// A stored 0 leaves the scene and the controller as they were set up. With no mode stored, a
+// desktop starts in keyboard mode (no on-screen pads) and a phone in touch mode.
+TEST(SettingsMenu, ZeroesLeaveTheSceneAloneAndThePlatformPicksTheMode) {
+    for (auto platform : {engine::Platform::Desktop, engine::Platform::AndroidLike}) {
+        const bool desktop = platform == engine::Platform::Desktop;
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        Menus m({}, {}, platform);
+        m.Step(1);
+        for (engine::GameObject* parent : m.parents) EXPECT_TRUE(parent->activeSelf());
+        EXPECT_EQ(vehicle::Settings(m.e()).mobileController, !desktop);
+        EXPECT_FALSE(vehicle::Settings(m.e()).useMPH());
+        EXPECT_EQ(m.menu->controlMode,
+                  desktop ? game::ControlMode::Keyboard : game::ControlMode::Touch);
+        EXPECT_EQ(m.e().prefs().GetInt("BT", -1), -1) << "nothing stored";
+    }
+}
+
+// The three modes from the menu: each is kept ("BT" exactly as the gamepad toggle kept it) and
+// comes back at the next start; keyboard mode shows the pads only while touch is in use.
+TEST(SettingsMenu, ControlModesAreKeptAndKeyboardModeShowsPadsOnTouch) {
+    struct Case {
+        game::ControlMode mode;
+        int bt;
+        int keyboard;
+        bool padsShown;
+    } cases[] = {{game::ControlMode::Touch, 0, 0, true},
+                 {game::ControlMode::Gamepad, 1, -1, false},
+                 {game::ControlMode::Keyboard, 0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(game::ControlModeNames()[static_cast<size_t>(c.mode)]);
+        auto dir = testsupport::MakeTempFolder("sideslip-control-mode");
+        {
+            Menus m({}, dir, engine::Platform::AndroidLike);
+            m.Step(1);
+            m.menu->ChooseControlMode(c.mode);
+            EXPECT_EQ(m.e().prefs().GetInt("BT", -1), c.bt);
+            EXPECT_EQ(m.e().prefs().GetInt("KeyboardMode", -1), c.keyboard);
+            EXPECT_EQ(vehicle::Settings(m.e()).mobileController, c.padsShown);
+        }
+        Menus again({}, dir, engine::Platform::AndroidLike);
+        again.Step(1);
+        EXPECT_EQ(again.menu->controlMode, c.mode);
+        auto& settings = vehicle::Settings(again.e());
+        EXPECT_EQ(settings.mobileController, c.padsShown);
+        if (c.mode == game::ControlMode::Keyboard) {
+            again.in().TouchBegan(1, {640, 100}, again.next());
+            again.in().TouchEnded(1, again.next() + 1);
+            again.Step(2);
+            EXPECT_TRUE(settings.mobileController) << "a touch brings the pads";
+            again.in().TapKey(engine::Key::W, again.next());
+            again.Step(2);
+            EXPECT_FALSE(settings.mobileController) << "a key hides them again";
+            again.in().TouchBegan(1, {640, 100}, again.next());
+            again.in().TouchEnded(1, again.next() + 1);
+            again.Step(2);
+            EXPECT_TRUE(settings.mobileController);
+            again.in().TapPadButton(engine::PadButton::South, again.next());
+            again.Step(2);
+            EXPECT_FALSE(settings.mobileController) << "so does a pad button";
+            EXPECT_EQ(again.e().prefs().GetInt("KeyboardMode", -1), 1) << "the mode stays";
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // Missing traffic or pedestrians (not in this city yet) are no trouble.
@@ -198,15 +257,19 @@ TEST(SettingsMenu, ChoicesMadeInThePanelLastAcrossRuns) {
         Menus m([](engine::Preferences& p) { p.SetInt("HasPlayedBefore", 1); }, dir);
         m.Step(1);
         m.OpenSettings();
-        for (engine::Toggle* t : {m.menu->trafficToggle.get(), m.menu->pedsToggle.get(),
-                                  m.menu->MPHToggle.get(), m.menu->BTToggle.get()})
+        for (engine::Toggle* t :
+             {m.menu->trafficToggle.get(), m.menu->pedsToggle.get(), m.menu->MPHToggle.get()})
             m.Click(*t);
+        m.ShowPage("DisplayTab");
         m.Click(*m.menu->qualityDropdown);
         engine::GameObject* list = m.menu->qualityDropdown->listObject();
         ASSERT_NE(list, nullptr);
         engine::GameObject* item = m.e().Find("Item 1: Low");
         ASSERT_NE(item, nullptr);
         m.Click(*item->GetComponent<engine::Toggle>());
+        m.ShowPage("ControlsTab");
+        m.Click(*m.menu->controlModeDropdown);
+        m.Click(*m.e().Find("Item 1: Gamepad")->GetComponent<engine::Toggle>());
         auto* layout = m.e().Find("MobileController")->GetComponent<engine::Dropdown>();
         m.Click(*layout);
         m.Click(*m.e().Find("Item 3: Joystick")->GetComponent<engine::Toggle>());

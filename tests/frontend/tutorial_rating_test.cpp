@@ -59,7 +59,7 @@ TEST(Tutorial, ClosedUnderThePauseMenuFreesTheCarOnResume) {
     g.Load(game::world::kCityScene);
     auto* car = vehicle::VehicleManager::Get(g.e()).activePlayer();
     ASSERT_TRUE(car && g.Shown("tutPanel"));
-    g.in().TapKey(engine::Key::Escape, g.next());
+    g.e().Find("Options")->GetComponent<engine::Button>()->onClick.Invoke();
     g.Step(2);
     ASSERT_TRUE(g.Shown("OptionsMenus"));
     g.e().Find("EndTut")->GetComponent<engine::Button>()->onClick.Invoke();

@@ -17,6 +17,10 @@ public:
     Platform platform = Platform::Desktop;
     std::filesystem::path persistentDataPath;
 
+    // Whether the player's first controls here are a keyboard (a desktop) rather than touch (a
+    // phone): the control mode a fresh start takes.
+    bool keyboardFirst() const { return platform == Platform::Desktop; }
+
     bool quitRequested() const { return quitRequested_; }
     void Quit() { quitRequested_ = true; }
 

@@ -19,6 +19,12 @@
 #include "platform/render/window.h"
 
 namespace engine {
+namespace {
+
+// The frame-time overlay's top, as a fraction of the screen's height from the top.
+constexpr float kOverlayTop = 0.56f;
+
+}  // namespace
 
 Renderer::Renderer(Engine& engine, Window& window)
     : engine_(engine), window_(window), windowAlive_(window.aliveToken()) {
@@ -211,7 +217,9 @@ void Renderer::DrawOverlay(int width, int height) {
                   QualitySettings::GetQualityLevel(engine_), static_cast<double>(sceneScale()));
     const float size = std::max(14.0f, height / 45.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, device_->finalFramebuffer());
-    ui_->DrawOverlayText(line, {size * 0.6f, size * 0.6f}, size, Color{1, 1, 1, 1},
+    // At the right edge, below the minimap and the race timer and above the touch pads, where
+    // it covers none of the HUD's buttons and boxes.
+    ui_->DrawOverlayText(line, {width - size * 0.6f, height * kOverlayTop}, size, Color{1, 1, 1, 1},
                          Color{0, 0, 0, 0.55f}, width, height);
 }
 

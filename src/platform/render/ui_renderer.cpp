@@ -379,7 +379,7 @@ void UiRenderer::DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4
     }
 }
 
-void UiRenderer::DrawOverlayText(const std::string& text, Vec2 topLeft, float pixelSize,
+void UiRenderer::DrawOverlayText(const std::string& text, Vec2 topRight, float pixelSize,
                                  Color color, Color background, int width, int height) {
     Font* font = FontFor(false);
     if (!font) return;
@@ -398,7 +398,7 @@ void UiRenderer::DrawOverlayText(const std::string& text, Vec2 topLeft, float pi
     style.truncate = false;
     Vec2 block = MeasureBlock(*font, text, style);
     const float pad = pixelSize * 0.4f;
-    Rect box{topLeft.x, height - topLeft.y - block.y, block.x, block.y};
+    Rect box{topRight.x - block.x, height - topRight.y - block.y, block.x, block.y};
     scratch_.clear();
     Mat4 id;
     AddQuad(id, box.x - pad, box.y - pad, box.xMax() + pad, box.yMax() + pad, 0, 0, 1, 1,

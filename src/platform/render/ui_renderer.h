@@ -41,8 +41,9 @@ public:
     void DrawCanvases(Engine& engine, int width, int height);
     void DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4& viewProj,
                         int targetHeight);
-    // A line of plain text at a pixel position (top-left of the text), for the debug overlay.
-    void DrawOverlayText(const std::string& text, Vec2 topLeft, float pixelSize, Color color,
+    // A line of plain text at a pixel position (the top-right of the text, from the top-left of
+    // the screen), for the debug overlay.
+    void DrawOverlayText(const std::string& text, Vec2 topRight, float pixelSize, Color color,
                          Color background, int width, int height);
     bool hasFont() const { return regular_ != nullptr; }
     void Abandon();

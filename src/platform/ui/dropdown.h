@@ -61,6 +61,7 @@ public:
     void OnSubmit() override { Show(); }
     void OnPointerClick() override { Show(); }
     void OnCancel() override { Hide(); }
+    bool TakesCancel() const override { return IsExpanded(); }
 
 protected:
     void OnBecameDormant() override;
@@ -83,6 +84,7 @@ public:
     void OnCancel() override {
         if (Dropdown* d = owner.get()) d->Hide();
     }
+    bool TakesCancel() const override { return true; }
 };
 
 }  // namespace engine

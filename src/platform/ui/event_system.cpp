@@ -110,8 +110,17 @@ bool EventSystem::Cancel() {
     if (!sel || !sel->activeInHierarchy()) return false;
     Selectable* s = LiveSelectableOn(*sel);
     if (!s) return false;
+    if (s->TakesCancel()) cancelTakenFrame_ = engine().time().frameCount;
     s->OnCancel();
     return true;
+}
+
+bool EventSystem::CancelTakenByWidget() const {
+    if (cancelTakenFrame_ == engine().time().frameCount) return true;
+    GameObject* sel = selected_.get();
+    if (!sel || !sel->activeInHierarchy()) return false;
+    const Selectable* s = LiveSelectableOn(*sel);
+    return s && s->TakesCancel();
 }
 
 // --- Pointers ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     // flips, a dropdown opens). Returns whether a widget took it.
     bool Submit();
     bool Cancel();
+    // A cancel press this frame went to a widget that took it for itself (TakesCancel), or the
+    // selected widget would take one now: menus then leave the press alone.
+    bool CancelTakenByWidget() const;
     // A press and release at one screen point. Returns whether a widget was clicked.
     bool PointerClick(Vec2 screenPoint);
     // The pieces of a click, for pointers that move between press and release. The press
@@ -109,6 +113,7 @@ private:
     int moveCount_ = 0;
     double lastMoveTime_ = 0;
     bool touchedLastFrame_ = false;
+    uint64_t cancelTakenFrame_ = UINT64_MAX;  // none yet
 };
 
 }  // namespace engine

@@ -81,6 +81,9 @@ public:
     virtual bool OnMove(MoveDirection direction);
     virtual void OnSubmit() {}
     virtual void OnCancel() {}
+    // Whether a cancel press is the widget's own business now (an open list closes, a key
+    // capture stops) rather than the menu's "back".
+    virtual bool TakesCancel() const { return false; }
     // A press and release over the widget (only when it is active and interactable).
     virtual void OnPointerClick() {}
     // A pointer went down on the widget and moves while held (for dragging).
