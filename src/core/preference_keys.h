@@ -48,6 +48,9 @@ inline constexpr std::string_view kGraphicsQuality = "KorvoGraphicsQuality";
 // mode. Absent, the platform decides: the keyboard on a desktop, touch where touch is the
 // platform.
 inline constexpr std::string_view kKeyboardMode = "KeyboardMode";
+// int, the frame rate the dynamic 3D resolution holds (60 or 30), 0 for a fixed size; absent
+// until the player chooses (then it holds 60 below High).
+inline constexpr std::string_view kDynamicResolution = "KorvoDynamicResolution";
 
 // int first-run, music and rating counters.
 inline constexpr std::string_view kHasPlayedBefore = "HasPlayedBefore";

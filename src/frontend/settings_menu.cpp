@@ -1,5 +1,7 @@
 #include "frontend/settings_menu.h"
 
+#include <iterator>
+
 #include "core/preference_keys.h"
 #include "frontend/set_shown.h"
 #include "platform/engine/engine.h"
@@ -23,6 +25,9 @@ namespace game {
 namespace {
 
 constexpr int kFirstRunQuality = 5;
+static_assert(keys::kDynamicResolution == engine::QualitySettings::kDynamicResolutionKey);
+// The 3D resolution dropdown's entries, as the frame rates they hold.
+constexpr int kResolutionTargets[] = {0, 60, 30};
 
 }  // namespace
 
@@ -81,6 +86,20 @@ void SettingsMenu::Start() {
 
 void SettingsMenu::SetQuality(int qualityIndex) {
     engine::QualitySettings::SetQualityLevel(engine(), qualityIndex);
+    // Until the player picks a 3D resolution, the level decides it.
+    CurrentDynamicResolution();
+}
+
+void SettingsMenu::SetDynamicResolution(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kResolutionTargets))) return;
+    engine::QualitySettings::SetDynamicResolutionTarget(engine(), kResolutionTargets[index]);
+}
+
+void SettingsMenu::CurrentDynamicResolution() {
+    if (!resolutionDropdown) return;
+    const int target = engine::QualitySettings::DynamicResolutionTarget(engine());
+    for (int i = 0; i < static_cast<int>(std::size(kResolutionTargets)); ++i)
+        if (kResolutionTargets[i] == target) resolutionDropdown->SetValueWithoutNotify(i);
 }
 
 void SettingsMenu::CurrentQuality() {

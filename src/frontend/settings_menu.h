@@ -14,13 +14,15 @@ class Toggle;
 
 namespace game {
 
-// The player's settings: graphics quality, traffic, pedestrians, speed units, the control mode
-// (keyboard, gamepad or touch) and the on-screen control layout. Each change applies at once and is
-// stored; on its first frame in the city it applies what was stored, which is how a run starts with
-// the player's choices.
+// The player's settings: graphics quality, the dynamic 3D resolution, traffic, pedestrians, speed
+// units, the control mode (keyboard, gamepad or touch) and the on-screen control layout. Each
+// change applies at once and is stored; on its first frame in the city it applies what was
+// stored, which is how a run starts with the player's choices.
 class SettingsMenu : public engine::Component {
 public:
     engine::Ref<engine::Dropdown> qualityDropdown;
+    // "Fixed", "Hold 60 fps", "Hold 30 fps".
+    engine::Ref<engine::Dropdown> resolutionDropdown;
     bool traffic = false;
     engine::Ref<engine::Toggle> trafficToggle;
     engine::Ref<engine::GameObject> trafficOBJ;
@@ -48,6 +50,10 @@ public:
 
     void SetQuality(int qualityIndex);
     void CurrentQuality();
+    // The 3D resolution dropdown's entry: stores the choice.
+    void SetDynamicResolution(int index);
+    // Shows the setting in force (the level's default until the player chooses).
+    void CurrentDynamicResolution();
     void SetTraffic(bool isTraffic);
     void SetPeds(bool isPeds);
     void UnitsMPH(bool isMPH);

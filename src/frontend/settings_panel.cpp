@@ -79,6 +79,12 @@ void BuildDisplayPage(engine::Engine& e, SettingsPage& page, SettingsMenu& setti
         if (s) s->SetQuality(level);
     });
     settings.qualityDropdown = quality;
+    auto& resolution = rows::Choice(e, page, "resolutionDropdown", "3D resolution",
+                                    {"Fixed", "Hold 60 fps", "Hold 30 fps"});
+    resolution.onValueChanged.AddListener([s](int index) {
+        if (s) s->SetDynamicResolution(index);
+    });
+    settings.resolutionDropdown = resolution;
 }
 
 }  // namespace
@@ -114,6 +120,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
         if (h->OptionsMenus) h->OptionsMenus->SetActive(false);
         if (shadeRef) shadeRef->SetActive(true);
         s->CurrentQuality();
+        s->CurrentDynamicResolution();
         if (layoutRef)
             layoutRef->SetValueWithoutNotify(engine->prefs().GetInt(keys::kMobileController, 0));
         if (s->controlModeDropdown)
