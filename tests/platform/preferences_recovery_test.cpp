@@ -191,6 +191,30 @@ TEST(WalCheck, ReadsLogsSQLiteWrote) {
     EXPECT_EQ(damaged.why, "frame 1 of 5 is damaged, so 4 later frame(s) of it will not replay");
 }
 
+// A folder or a pipe where the store should be is named and left alone; the game runs unsaved
+// instead of waiting on the pipe for ever.
+TEST_F(StoreRecovery, SomethingElseInTheStoresPlaceIsNamedAndLeftAlone) {
+    for (const bool pipe : {false, true}) {
+        fs::remove_all(File());
+        if (pipe) {
+            ASSERT_EQ(mkfifo(File().c_str(), 0644), 0);
+        } else {
+            fs::create_directory(File());
+        }
+        LogCapture log;
+        Preferences prefs(File());
+        EXPECT_EQ(prefs.State(), PreferencesState::Unavailable);
+        EXPECT_EQ(log.Count(LogLevel::Error, "Preferences: '" + File().string() + "' is " +
+                                                 (pipe ? "a named pipe" : "a folder") +
+                                                 ", not a store; running with unsaved "
+                                                 "preferences"),
+                  1);
+        prefs.SetInt("TotalCash", 5);
+        EXPECT_EQ(prefs.GetInt("TotalCash"), 5);
+        EXPECT_EQ(fs::status(File()).type(), pipe ? fs::file_type::fifo : fs::file_type::directory);
+    }
+}
+
 TEST_F(StoreRecovery, AnEmptyStoreFileIsSaid) {
     WriteBytes(File(), "");
     LogCapture log;

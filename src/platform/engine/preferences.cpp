@@ -86,6 +86,19 @@ Preferences::Preferences(const fs::path& file, PreferencesDurability durability)
 
 void Preferences::Open(PreferencesDurability durability) {
     std::error_code ec;
+    // A folder, a pipe or a device in the store's place is left alone: SQLite would fail on
+    // one and wait forever on another.
+    if (const auto type = fs::status(file_, ec).type();
+        type != fs::file_type::regular && type != fs::file_type::not_found) {
+        LogError("Preferences: " + Quoted(file_) + " is " +
+                 (type == fs::file_type::directory ? "a folder"
+                  : type == fs::file_type::fifo    ? "a named pipe"
+                  : type == fs::file_type::block || type == fs::file_type::character
+                      ? "a device"
+                      : "not a file") +
+                 ", not a store" + kUnsaved);
+        return;
+    }
     const bool wasEmpty = fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0;
     auto db = std::make_unique<Db>();
     Cache cache;

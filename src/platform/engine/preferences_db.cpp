@@ -55,7 +55,10 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// The bytes of a regular file (a pipe in its place would never end).
 std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return {};
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
