@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when an #include crosses the layers the code is built in:
-#   - game code never reaches a backend library (SDL, GL/epoxy, Bullet, SQLite), neither
+#   - game code never reaches a backend library (SDL, GL/epoxy, Bullet, SQLite, zlib), neither
 #     directly nor through a client-backend or private engine header;
 #   - a public engine header never includes a backend library, so the backends stay swappable
 #     and linked privately;
@@ -22,25 +22,25 @@ declare -A rank=(
     [platform/host]=5
     [platform/render]=6 [platform/audio]=6 [platform/sdl]=6
     # The game: shared vocabulary, the city and the see-through camera, the driving feel, the
-    # street life and the menus, the map, the timed events, the shops, and the composition root
-    # that builds the city from all of them.
+    # street life and the menus, the map, the timed events, the shops and the ghost runs, and the
+    # composition root that builds the city from all of them.
     [core]=7
     [city]=8 [camera]=8
     [driving]=9 [life]=9 [frontend]=9
     [map]=10
     [events]=11
-    [shops]=12
+    [shops]=12 [ghosts]=12
     [world]=13
     [app]=14
 )
-game_folders="core city camera driving life frontend map events shops world"
+game_folders="core city camera driving life frontend map events shops ghosts world"
 # Client backends: their headers wrap SDL, GL and the mixer, so only the app and tests see them.
 backend_folders="platform/render platform/audio platform/sdl"
 # Headers private to their own module: they may include a backend library, and only files of
 # the same folder include them.
 private_headers="platform/physics/physics_internal.h platform/physics/physics_bullet.h
 platform/physics/physics_raycast.h"
-backend_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^">]*|GL/[^">]*|epoxy/[^">]*|btBullet[^">]*|Bullet[^">]*|LinearMath/[^">]*|sqlite3\.h)[">]'
+backend_include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL[^">]*|GL/[^">]*|epoxy/[^">]*|btBullet[^">]*|Bullet[^">]*|LinearMath/[^">]*|sqlite3\.h|zlib\.h)[">]'
 
 failures=0
 fail() {

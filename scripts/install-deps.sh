@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev
-    libsdl2-dev libbullet-dev libepoxy-dev libstb-dev libsqlite3-dev
+    libsdl2-dev libbullet-dev libepoxy-dev libstb-dev libsqlite3-dev zlib1g-dev
     libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
     fonts-dejavu-core
     desktop-file-utils

@@ -241,6 +241,8 @@ engine::Routine TimedEvent::RaceEnd() {
     LoadHighScores();
     AddHighScore(score);
     UpdateScoreTexts();
+    lastRunScore_ = score;
+    lastScoredRun_ = run;
     SetShown(RaceEndMenu, true);
     if (run == runNumber_ && phase_ == RunPhase::Ending) SetPhase(RunPhase::Results);
     if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Off);

@@ -94,6 +94,12 @@ public:
     events::EventSlot slot() const { return row_.slot; }
     const events::EventRow& row() const { return row_; }
     RunPhase phase() const { return phase_; }
+    // The score the last finished run entered into the table (0 before the first), and which run
+    // that was: it is set as the run's results show.
+    int lastRunScore() const { return lastRunScore_; }
+    std::uint64_t lastScoredRun() const { return lastScoredRun_; }
+    // Counts the runs begun (starts and retries).
+    std::uint64_t runNumber() const { return runNumber_; }
 
 protected:
     explicit TimedEvent(const events::EventRow& row);
@@ -136,7 +142,6 @@ protected:
 
     // A new run begins (start or retry); results of the previous run keep being written.
     void BeginRun();
-    std::uint64_t runNumber() const { return runNumber_; }
     void StartCountDown();
 
     // What the mission adds at "GO!": a display shown once the drift display is down, and a
@@ -163,6 +168,8 @@ private:
     events::HighScoreTable highScores;
     RunPhase phase_ = RunPhase::Idle;
     std::uint64_t runNumber_ = 0;
+    int lastRunScore_ = 0;
+    std::uint64_t lastScoredRun_ = 0;
 };
 
 }  // namespace game

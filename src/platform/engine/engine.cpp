@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/folder_swap.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -11,11 +12,20 @@ Engine::Engine(EngineOptions options) : random_(options.seed) {
     app_.persistentDataPath =
         options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
     // Without a data folder there is nowhere to keep the store (DefaultDataPath said why).
-    if (options.inMemoryPreferences || app_.persistentDataPath.empty()) {
-        prefs_ = std::make_unique<Preferences>();
-    } else {
-        prefs_ = std::make_unique<Preferences>(app_.persistentDataPath / "preferences.sqlite");
-    }
+    memoryOnlyPreferences_ = options.inMemoryPreferences || app_.persistentDataPath.empty();
+    prefs_ = std::make_unique<Preferences>();
+    ReopenPreferences();
+}
+
+void Engine::ReopenPreferences() {
+    if (memoryOnlyPreferences_) return;
+    // Closed first: the file stays locked while a store has it open.
+    *prefs_ = Preferences();
+    // A replacement of the data folder's files that a kill cut short is finished before the
+    // store reads its file.
+    std::string report;
+    FinishFolderSwap(app_.persistentDataPath, report);
+    *prefs_ = Preferences(app_.persistentDataPath / "preferences.sqlite");
 }
 
 Engine::~Engine() {

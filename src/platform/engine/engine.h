@@ -105,6 +105,9 @@ public:
     Input& input();
     void SetInputSource(InputSource* source);
     Preferences& prefs() { return *prefs_; }
+    // Closes the store file and opens it again (after its file was replaced); the store object
+    // stays the same, so references to it stay good. A memory-only store stays as it is.
+    void ReopenPreferences();
     Random& random() { return random_; }
     Application& app() { return app_; }
     Scenes& scenes() { return scenes_; }
@@ -180,6 +183,7 @@ private:
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     std::unique_ptr<Preferences> prefs_;
+    bool memoryOnlyPreferences_ = false;
     Random random_;
     Application app_;
     Scenes scenes_;

@@ -1,5 +1,6 @@
 #include "platform/engine/preferences.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -244,6 +245,13 @@ bool Preferences::HasKey(std::string_view key) const {
 
 std::size_t Preferences::Size() const {
     return cache_.size();
+}
+
+std::vector<std::pair<std::string, Preferences::Value>> Preferences::Entries() const {
+    std::vector<std::pair<std::string, Value>> out(cache_.begin(), cache_.end());
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 bool Preferences::IsPersistent() const {

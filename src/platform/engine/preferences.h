@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -83,6 +85,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     std::size_t Size() const;
+    // Every key with its value, sorted by key: the store as it stands, for a copy elsewhere.
+    std::vector<std::pair<std::string, Value>> Entries() const;
 
     // False when the store runs in memory only (asked for, or the file could not be used).
     bool IsPersistent() const;

@@ -69,6 +69,7 @@ void CarEffects::UpdateWheel(Car& car, int index, bool particles, engine::Skidma
         }
     }
     smoking_[k] = particles && sliding;
+    sliding_[k] = sliding;
 
     if (marks && sliding) {
         const float intensity = std::clamp((slip - slipThreshold) / 0.4f + 0.3f, 0.0f, 1.0f);
@@ -121,6 +122,7 @@ void CarEffects::Reset() {
             smoke[k]->Clear();
         }
         smoking_[k] = false;
+        sliding_[k] = false;
         lastMark_[k] = -1;
     }
     if (explosion) {

@@ -36,6 +36,9 @@ public:
     void Reset();
 
     bool smoking(int wheel) const { return smoking_[static_cast<size_t>(wheel & 3)]; }
+    // Whether the wheel slides on the ground hard enough to mark the road (whether or not the
+    // settings let it smoke or leave marks).
+    bool sliding(int wheel) const { return sliding_[static_cast<size_t>(wheel & 3)]; }
     // How many wall-hit crunches have been played.
     int crunches() const { return crunches_; }
 
@@ -45,6 +48,7 @@ private:
     engine::Skidmarks* SceneSkidmarks();
 
     std::array<bool, kWheelCount> smoking_{};
+    std::array<bool, kWheelCount> sliding_{};
     std::array<int, kWheelCount> lastMark_{-1, -1, -1, -1};
     engine::Ref<engine::Skidmarks> skidmarks_;
     bool exploded_ = false;
