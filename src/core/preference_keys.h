@@ -51,6 +51,8 @@ inline constexpr std::string_view kKeyboardMode = "KeyboardMode";
 // int, the frame rate the dynamic 3D resolution holds (60 or 30), 0 for a fixed size; absent
 // until the player chooses (then it holds 60 below High).
 inline constexpr std::string_view kDynamicResolution = "KorvoDynamicResolution";
+// int, 1 = the timed events' ghost runs are hidden; 0 = shown.
+inline constexpr std::string_view kGhostsHidden = "GhostsHidden";
 
 // int first-run, music and rating counters.
 inline constexpr std::string_view kHasPlayedBefore = "HasPlayedBefore";

@@ -14,6 +14,7 @@
 #include "frontend/front_end.h"
 #include "frontend/sky_box_rotate.h"
 #include "frontend/title_scene.h"
+#include "ghosts/ghost_content.h"
 #include "life/city_life.h"
 #include "map/map_content.h"
 #include "platform/graphics/camera.h"
@@ -24,6 +25,7 @@
 #include "platform/vehicle/dashboard.h"
 #include "shops/car_table.h"
 #include "shops/shop_content.h"
+#include "touch/touch_content.h"
 #include "world/city_plan.h"
 #include "world/player_car_handover.h"
 
@@ -52,10 +54,12 @@ void BuildFeatures(engine::Engine& e, const city::CityLayout& layout) {
     auto& dashboard = CreateVexaCanvas(e);
     BuildDriftHud(e, dashboard.gameObject());
     const std::vector<TimedEvent*> timedEvents = events::BuildEventContent(e, layout);
+    ghosts::BuildGhostContent(e, timedEvents);
     auto& chase = vehicle::CreateCarCamera(e);
     chase.gameObject().tag = "MainCamera";
     if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
     BuildFrontEnd(e);
+    touch::BuildTouchLayout(e);
     BuildSeeThrough(e, chase.gameObject());
     events::WireEventsToMenu(e, timedEvents);
     // The dealer spawns the cars at the showroom and hands the shown one over.

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "city_fixture.h"
+#include "driving/autopilot.h"
 #include "driving/drift_manager.h"
 #include "events/timed_event.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/car.h"
+#include "world/city_plan.h"
 
 namespace eventtest {
 
@@ -81,6 +83,28 @@ protected:
         host->input().SetKeyNow(engine::Key::S, false);
         host->Step(1);
         return reached;
+    }
+
+    // Drives into the event's zone and presses its start button with the mouse.
+    void StartFromButton(game::TimedEvent& event) {
+        ASSERT_TRUE(DriveUpTo(event.transform().position(), [&] {
+            return event.raceStartButton->activeSelf();
+        })) << "the start button shows while the car stands in the zone";
+        Click(*event.raceStartButton);
+    }
+
+    // Slides around the plaza until the event's clock has run out, then lets go of the controls.
+    void SlideOnThePlazaUntilTimeOut(game::TimedEvent& event) {
+        const auto plaza = game::world::KeySpots()[0].position;
+        game::Autopilot pilot(e(), game::Autopilot::SquareLoop(plaza, 14), 75);
+        e().SetInputSource(&pilot);
+        for (int i = 0; i < 60 * 70 && (event.timerIsRunning || event.secondsLeft() > 0); ++i)
+            host->Step(1);
+        e().SetInputSource(&host->input());
+    }
+
+    void WaitForEndPanelOf(game::TimedEvent& event) {
+        for (int i = 0; i < 60 * 20 && !event.RaceEndMenu->activeSelf(); ++i) host->Step(1);
     }
 
     // A mouse click on the middle of a widget, through the event system.

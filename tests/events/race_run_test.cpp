@@ -26,28 +26,9 @@ protected:
         ASSERT_NE(sounds, nullptr);
     }
 
-    // Drives into the zone and presses the start button with the mouse.
-    void StartFromTheButton() {
-        ASSERT_TRUE(DriveUpTo(race->transform().position(), [&] {
-            return race->raceStartButton->activeSelf();
-        })) << "the start button shows while the car stands in the zone";
-        ASSERT_TRUE(race->raceStartButton->activeSelf());
-        Click(*race->raceStartButton);
-    }
-
-    // Slides around the plaza until the clock has run out, then lets go of the controls.
-    void SlideUntilTimeOut() {
-        const auto plaza = game::world::KeySpots()[0].position;
-        game::Autopilot pilot(e(), game::Autopilot::SquareLoop(plaza, 14), 75);
-        e().SetInputSource(&pilot);
-        for (int i = 0; i < 60 * 70 && (race->timerIsRunning || race->secondsLeft() > 0); ++i)
-            host->Step(1);
-        e().SetInputSource(&host->input());
-    }
-
-    void WaitForEndPanel() {
-        for (int i = 0; i < 60 * 20 && !race->RaceEndMenu->activeSelf(); ++i) host->Step(1);
-    }
+    void StartFromTheButton() { StartFromButton(*race); }
+    void SlideUntilTimeOut() { SlideOnThePlazaUntilTimeOut(*race); }
+    void WaitForEndPanel() { WaitForEndPanelOf(*race); }
 
     game::Race01Trigger* race = nullptr;
     game::RaceCountDown* sounds = nullptr;

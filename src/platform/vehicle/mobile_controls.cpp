@@ -26,10 +26,10 @@ engine::RectTransform& Place(engine::GameObject& o, Vec2 anchor, Vec2 position, 
     return *rt;
 }
 
-engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const char* name,
-                           const char* label, Vec2 anchor, Vec2 position, Vec2 size) {
-    engine::GameObject& o = engine::CreateUIObject(e, name, &parent);
-    Place(o, anchor, position, size);
+engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, TouchControl which) {
+    engine::GameObject& o = engine::CreateUIObject(e, TouchControlName(which), &parent);
+    const StockTouchPlace& stock = StockTouchPlaceOf(which);
+    Place(o, stock.corner, stock.offset, stock.size);
     auto& image = o.AddComponent<engine::Image>();
     image.color = {0.1f, 0.1f, 0.12f, 0.45f};
     auto& button = o.AddComponent<engine::Button>();
@@ -38,7 +38,7 @@ engine::Button& MakeButton(engine::Engine& e, engine::GameObject& parent, const 
     engine::GameObject& textObject = engine::CreateUIObject(e, "Text", &o);
     textObject.GetComponent<engine::RectTransform>()->StretchToParent();
     auto& text = textObject.AddComponent<engine::Text>();
-    text.text = label;
+    text.text = TouchControlLabel(which);
     text.fontSize = 40;
     text.bold = true;
     text.alignment = engine::TextAnchor::MiddleCenter;
@@ -66,15 +66,16 @@ void MobileControls::Build() {
     engine::GameObject& root = engine::CreateUIObject(e, "MobileButtons", &gameObject());
     root.GetComponent<engine::RectTransform>()->StretchToParent();
     root_ = &root;
-    const Vec2 lowerLeft{0, 0}, lowerRight{1, 0};
-    left = &MakeButton(e, root, "Left", "<", lowerLeft, {40, 40}, {190, 190});
-    right = &MakeButton(e, root, "Right", ">", lowerLeft, {250, 40}, {190, 190});
-    gas = &MakeButton(e, root, "Gas", "GAS", lowerRight, {-40, 40}, {190, 240});
-    brake = &MakeButton(e, root, "Brake", "BRAKE", lowerRight, {-250, 40}, {190, 190});
-    handbrake = &MakeButton(e, root, "Handbrake", "HAND", lowerRight, {-250, 250}, {190, 130});
+    left = &MakeButton(e, root, TouchControl::Left);
+    right = &MakeButton(e, root, TouchControl::Right);
+    gas = &MakeButton(e, root, TouchControl::Gas);
+    brake = &MakeButton(e, root, TouchControl::Brake);
+    handbrake = &MakeButton(e, root, TouchControl::Handbrake);
 
-    engine::GameObject& pad = engine::CreateUIObject(e, "SteeringPad", &root);
-    Place(pad, lowerLeft, {40, 40}, {400, 190});
+    engine::GameObject& pad =
+        engine::CreateUIObject(e, TouchControlName(TouchControl::SteeringPad), &root);
+    const StockTouchPlace& padPlace = StockTouchPlaceOf(TouchControl::SteeringPad);
+    Place(pad, padPlace.corner, padPlace.offset, padPlace.size);
     auto& image = pad.AddComponent<engine::Image>();
     image.color = {0.1f, 0.1f, 0.12f, 0.45f};
     engine::GameObject& knob = engine::CreateUIObject(e, "Knob", &pad);
@@ -82,6 +83,50 @@ void MobileControls::Build() {
     knob.AddComponent<engine::Image>().color = {0.9f, 0.9f, 0.9f, 0.6f};
     pad.SetActive(false);
     steeringPad = &pad;
+}
+
+engine::GameObject* MobileControls::control(TouchControl which) const {
+    switch (which) {
+        case TouchControl::Left:
+            return left ? &left->gameObject() : nullptr;
+        case TouchControl::Right:
+            return right ? &right->gameObject() : nullptr;
+        case TouchControl::Gas:
+            return gas ? &gas->gameObject() : nullptr;
+        case TouchControl::Brake:
+            return brake ? &brake->gameObject() : nullptr;
+        case TouchControl::Handbrake:
+            return handbrake ? &handbrake->gameObject() : nullptr;
+        case TouchControl::SteeringPad:
+            return steeringPad.get();
+    }
+    return nullptr;
+}
+
+void MobileControls::SetPlaces(const TouchPlaces& places) {
+    for (int i = 0; i < kTouchControlCount; ++i) {
+        engine::GameObject* o = control(static_cast<TouchControl>(i));
+        auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) continue;
+        PinToShare(*rt, places[static_cast<size_t>(i)]);
+    }
+    customPlaces_ = true;
+}
+
+void MobileControls::UseStockPlaces() {
+    for (int i = 0; i < kTouchControlCount; ++i) {
+        const auto which = static_cast<TouchControl>(i);
+        if (engine::GameObject* o = control(which)) {
+            const StockTouchPlace& stock = StockTouchPlaceOf(which);
+            Place(*o, stock.corner, stock.offset, stock.size);
+        }
+    }
+    customPlaces_ = false;
+}
+
+TouchPlaces MobileControls::StockPlaces(Vec2 screen) const {
+    const engine::Canvas* canvas = engine::RootCanvasOf(gameObject());
+    return StockTouchPlaces(screen, canvas ? canvas->ScaleFactorFor(screen) : 1.0f);
 }
 
 void MobileControls::OnBecameLive() {

@@ -3,6 +3,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/vehicle/car.h"
+#include "platform/vehicle/touch_places.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace engine {
@@ -41,6 +42,16 @@ public:
 
     // The root object of the controls' widgets.
     engine::GameObject* root() const { return root_.get(); }
+    // The object of one control ("Gas", "SteeringPad", ...).
+    engine::GameObject* control(TouchControl which) const;
+
+    // Puts every control at a place of its own (shares of the screen), or back where it stands
+    // in the stock layout.
+    void SetPlaces(const TouchPlaces& places);
+    void UseStockPlaces();
+    bool customPlaces() const { return customPlaces_; }
+    // The stock places on a screen of this size, as the controls' canvas scales them.
+    TouchPlaces StockPlaces(engine::Vec2 screen) const;
 
 protected:
     void OnBecameLive() override;
@@ -54,6 +65,7 @@ private:
     engine::Ref<engine::GameObject> root_;
     bool shown_ = false;
     bool refreshed_ = false;
+    bool customPlaces_ = false;
     MobileLayout layout_ = MobileLayout::TouchButtons;
 };
 

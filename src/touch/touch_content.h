@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/engine.h"
+#include "touch/touch_layout_editor.h"
+#include "touch/touch_layout_keeper.h"
+
+// Touch controls where the thumbs are: the player's places of the on-screen driving controls,
+// kept per layout and screen shape, and the editor that sets them (touch/README.md).
+namespace game::touch {
+
+struct TouchLayoutContent {
+    TouchLayoutKeeper* keeper = nullptr;
+    TouchLayoutEditor* editor = nullptr;
+};
+
+// "TouchLayout" with the keeper, and the editor's canvas "TouchLayoutEditor" (hidden). Needs
+// "VexaCanvas" with the dashboard, whose on-screen controls it places.
+TouchLayoutContent BuildTouchLayout(engine::Engine& engine);
+
+}  // namespace game::touch
