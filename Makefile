@@ -40,7 +40,9 @@ FUZZ_SEEDS_nrbf_fuzz = tests/data/nrbf/*.nrbf tests/data/nrbf/*.map
 FUZZ_SEEDS_map_file_fuzz = tests/data/nrbf/*.nrbf tests/data/nrbf/*.map
 FUZZ_SEEDS_wal_fuzz = tests/data/wal/*
 FUZZ_SEEDS_scenario_fuzz = tests/scenarios/*.scenario
-FUZZ_TARGETS = nrbf_fuzz map_file_fuzz wal_fuzz scenario_fuzz
+FUZZ_SEEDS_ghost_fuzz = tests/data/ghosts/*
+FUZZ_SEEDS_progress_fuzz = tests/data/progress/*
+FUZZ_TARGETS = nrbf_fuzz map_file_fuzz wal_fuzz scenario_fuzz ghost_fuzz progress_fuzz
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON
@@ -51,6 +53,8 @@ fuzz: deps
 			map_file_fuzz) seeds="$(FUZZ_SEEDS_map_file_fuzz)";; \
 			wal_fuzz) seeds="$(FUZZ_SEEDS_wal_fuzz)";; \
 			scenario_fuzz) seeds="$(FUZZ_SEEDS_scenario_fuzz)";; \
+			ghost_fuzz) seeds="$(FUZZ_SEEDS_ghost_fuzz)";; \
+			progress_fuzz) seeds="$(FUZZ_SEEDS_progress_fuzz)";; \
 		esac; \
 		rm -rf $(FUZZ_DIR)/corpus-$$target && mkdir -p $(FUZZ_DIR)/corpus-$$target; \
 		cp $$seeds $(FUZZ_DIR)/corpus-$$target/; \

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/quiet_sound_library.h"
 #include "app/scenario_runner.h"
+#include "app/transfer_command.h"
 #include "app/windowed_game.h"
 #include "platform/engine/log.h"
 #include "platform/engine/printable.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         std::puts(VersionText());
         return 0;
     }
+    if (!options->exportFile.empty() || !options->importFile.empty())
+        return RunTransferCommand(*options);
     QuietSoundLibraryErrors();
     int rc = 0;
     if (!options->scriptFile.empty()) {

@@ -25,6 +25,7 @@ const std::string& LaunchUsage() {
         "usage: sideslip [--data-dir DIR] [--android] [--size WxH] [--quality N] [--offscreen]\n"
         "       sideslip --demo [--seconds N] [--shots DIR] [--data-dir DIR] [--size WxH]\n"
         "       sideslip --script FILE [--data-dir DIR] [--shots DIR] [--size WxH]\n"
+        "       sideslip --export FILE | --import FILE [--data-dir DIR]\n"
         "       sideslip --version | --help\n"
         "\n"
         "  --data-dir DIR  where the saved game lives (default: the user's data folder)\n"
@@ -42,6 +43,11 @@ const std::string& LaunchUsage() {
         "  --shots DIR     write the demo's or the scenario's screenshots into DIR\n"
         "  --script FILE   play a scenario (docs/scenarios.md); exit 0 when every expectation\n"
         "                  held, 1 when one failed, 2 for a bad script\n"
+        "  --export FILE   write the progress (settings, cash, cars, scores, map saves, ghosts)\n"
+        "                  into one file for another machine\n"
+        "  --import FILE   replace the progress with that file's, after checking all of it;\n"
+        "                  what it replaces is kept in the data folder as\n"
+        "                  progress-before-import.sideslip, which --import takes back\n"
         "\n"
         "In the game: Escape (or Start) opens the pause menu, with Quit and the settings\n"
         "(graphics quality among them); F11 toggles full screen, F12 saves a screenshot into\n"
@@ -115,6 +121,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             const char* v = path("--script");
             if (!v) return std::nullopt;
             o.scriptFile = v;
+        } else if (a == "--export" || a == "--import") {
+            const char* v = path(a == "--export" ? "--export" : "--import");
+            if (!v) return std::nullopt;
+            (a == "--export" ? o.exportFile : o.importFile) = v;
         } else if (a == "--quality") {
             const char* v = value("--quality");
             if (!v) return std::nullopt;
@@ -130,6 +140,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             error = "unknown argument: " + a;
             return std::nullopt;
         }
+    }
+    if (!o.exportFile.empty() && !o.importFile.empty()) {
+        error = "--export and --import go one at a time";
+        return std::nullopt;
     }
     return o;
 }

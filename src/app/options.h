@@ -19,6 +19,8 @@ struct LaunchOptions {
     bool version = false;
     int quality = -1;                  // -1: keep the stored graphics quality
     std::filesystem::path scriptFile;  // empty: no scenario
+    std::filesystem::path exportFile;  // empty: no export
+    std::filesystem::path importFile;  // empty: no import
 };
 
 inline constexpr int kMinWindowSide = 64;

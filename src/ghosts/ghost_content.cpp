@@ -1,12 +1,17 @@
 #include "ghosts/ghost_content.h"
 
 #include "driving/drift_manager.h"
+#include "ghosts/ghost_files.h"
 #include "ghosts/ghost_hud.h"
+#include "map/save_files.h"
 
 namespace game::ghosts {
 
 std::vector<EventGhost*> BuildGhostContent(engine::Engine& e,
                                            const std::vector<TimedEvent*>& events) {
+    // Ghost writes a crash cut short leave temporary files; old ones belong to no write.
+    Zembla::save_files::RemoveTempFiles(e.app().persistentDataPath / kGhostFolder, false,
+                                        kGhostExtension);
     const GhostHud hud = BuildGhostHud(e);
     DriftManager* drift = nullptr;
     if (engine::GameObject* canvas = e.Find("VexaCanvas"))

@@ -191,9 +191,9 @@ bool WriteAtomically(const fs::path& target, const std::vector<uint8_t>& bytes,
     return true;
 }
 
-bool IsTempName(std::string_view name) {
+bool IsTempName(std::string_view name, std::string_view extension) {
     constexpr size_t kRandom = 6;
-    const std::string tail = std::string(SaveSystem::extension) + ".";
+    const std::string tail = std::string(extension) + ".";
     if (name.size() < 1 + tail.size() + kRandom + 1 || name.front() != '.') return false;
     const std::string_view head = name.substr(0, name.size() - kRandom);
     if (!head.ends_with(tail)) return false;
@@ -202,14 +202,14 @@ bool IsTempName(std::string_view name) {
     return true;
 }
 
-void RemoveTempFiles(const fs::path& folder, bool lockHeld) {
+void RemoveTempFiles(const fs::path& folder, bool lockHeld, std::string_view extension) {
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::directory_entry& entry = *it;
         std::error_code e;
-        if (!IsTempName(entry.path().filename().string()) || !entry.is_regular_file(e) ||
+        if (!IsTempName(entry.path().filename().string(), extension) || !entry.is_regular_file(e) ||
             entry.is_symlink(e))
             continue;
         if (!lockHeld) {
@@ -219,8 +219,10 @@ void RemoveTempFiles(const fs::path& folder, bool lockHeld) {
         if (fs::remove(entry.path(), e)) ++removed;
     }
     if (removed > 0)
-        engine::LogInfo("Removed " + std::to_string(removed) +
-                        " temporary map file(s) left by interrupted saves in " + folder.string());
+        engine::LogInfo(
+            "Removed " + std::to_string(removed) + " temporary " +
+            (extension == SaveSystem::extension ? std::string("map") : std::string(extension)) +
+            " file(s) left by interrupted saves in " + folder.string());
 }
 
 }  // namespace Zembla::save_files

@@ -43,9 +43,11 @@ bool WriteAtomically(const std::filesystem::path& target, const std::vector<uint
 // Removes the temporary files of interrupted saves in `folder`. With the folder's save lock held
 // no writer can be busy with one, so all go; without it (a file system without locks) only
 // those older than a minute, which no running save can still own.
-void RemoveTempFiles(const std::filesystem::path& folder, bool lockHeld);
+// Other files written through WriteAtomically (ghosts, progress files) name their extension.
+void RemoveTempFiles(const std::filesystem::path& folder, bool lockHeld,
+                     std::string_view extension = ".map");
 
 // Whether a file name is one WriteAtomically gives its temporary files.
-bool IsTempName(std::string_view name);
+bool IsTempName(std::string_view name, std::string_view extension = ".map");
 
 }  // namespace Zembla::save_files

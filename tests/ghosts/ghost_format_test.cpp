@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "ghosts/ghost_codec.h"
 #include "ghosts/ghost_recorder.h"
@@ -88,6 +90,22 @@ TEST(GhostFile, RefusesDamagedTruncatedForeignAndNewerFiles) {
         EXPECT_NE(decoded.problem.find(c.problem), std::string::npos)
             << c.what << ": " << decoded.problem;
     }
+}
+
+// Ghosts written by this version of the game keep reading in later ones.
+TEST(GhostFile, ReadsTheFilesThisVersionWrote) {
+    std::ifstream in(SIDESLIP_TEST_DATA "/ghosts/race03-ten-seconds.ghost", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto ghost = game::ghosts::DecodeGhost(bytes);
+    ASSERT_TRUE(ghost.track) << ghost.problem;
+    EXPECT_EQ(ghost.track->event, "Race03");
+    EXPECT_EQ(ghost.track->carName, "Driftbergen");
+    EXPECT_EQ(ghost.track->finalScore, 2400);
+    EXPECT_EQ(ghost.track->samples.size(), 201u);
+    EXPECT_NEAR(ghost.track->samples[20].position.x, -300 + 20 * std::cos(1.0f), 1e-4f);
+    EXPECT_NEAR(ghost.track->samples[20].steerDegrees, -12.5f, 1e-4f);
+    EXPECT_TRUE(ghost.track->samples[20].sliding);
+    EXPECT_EQ(ghost.track->samples[20].markingWheels, 0b1100);
 }
 
 TEST(GhostTrackPlayback, InterpolatesBetweenSamplesAndHoldsAtTheEnds) {

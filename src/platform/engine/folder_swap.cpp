@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStaging = ".swap-staging";
 constexpr const char* kReady = ".swap-ready";
+constexpr const char* kDone = ".swap-done";
 constexpr const char* kFiles = "files";
 constexpr const char* kManifest = "MANIFEST";
 constexpr const char* kManifestHeader = "sideslip folder swap 1";
@@ -135,8 +136,16 @@ bool Complete(const fs::path& folder, const fs::path& ready, std::string& report
         ++moved;
     }
     for (const fs::path& dir : touched) Sync(dir, true);
-    fs::remove_all(ready, ec);
+    // Done: out of the way in one rename, since emptying the folder takes many steps and one cut
+    // short must not look like a swap with a damaged list.
+    const fs::path done = folder / kDone;
+    fs::remove_all(done, ec);
+    if (::rename(ready.c_str(), done.c_str()) != 0) {
+        report = ErrnoText("cannot clear", ready);
+        return false;
+    }
     Sync(folder, true);
+    fs::remove_all(done, ec);
     report = "replaced " + std::to_string(m.puts.size()) + " file(s) and removed " +
              std::to_string(m.removes.size()) + " in " + folder.string() +
              (moved < static_cast<int>(m.puts.size()) ? " (finishing an interrupted swap)" : "");
@@ -245,6 +254,7 @@ bool FolderSwap::Commit() {
 bool FinishFolderSwap(const fs::path& folder, std::string& report) {
     report.clear();
     std::error_code ec;
+    fs::remove_all(folder / kDone, ec);
     const fs::path staging = folder / kStaging;
     if (fs::exists(fs::symlink_status(staging, ec))) {
         fs::remove_all(staging, ec);

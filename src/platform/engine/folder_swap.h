@@ -14,7 +14,8 @@ namespace engine {
 // The new files are written into a staging folder inside the folder (".swap-staging") and flushed
 // to the disk, together with a manifest of the files that go in and the old ones that go. The
 // commit is one rename of the staging folder to ".swap-ready"; from then on the swap is done,
-// whatever happens: the remaining moves are made at once, and again by FinishFolderSwap before
+// whatever happens: the remaining moves are made at once (then the folder is renamed
+// ".swap-done" and removed), and again by FinishFolderSwap before
 // anything opens a file of the folder (the engine calls it before it opens its store), which
 // completes a committed swap and drops one that was never committed.
 //

@@ -1,0 +1,93 @@
+#include "transfer/progress_transfer.h"
+
+#include "core/number_format.h"
+#include "core/preference_keys.h"
+#include "map/save_files.h"
+#include "platform/engine/folder_swap.h"
+#include "platform/engine/log.h"
+#include "transfer/progress_files.h"
+#include "transfer/progress_import.h"
+
+namespace game::transfer {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string Summary(const ProgressBundle& bundle) {
+    std::size_t cars = 0, maps = 0, ghostRuns = 0;
+    for (const auto& [key, value] : bundle.store)
+        if (key.starts_with("Owns") && std::holds_alternative<std::int32_t>(value) &&
+            std::get<std::int32_t>(value) == 1)
+            ++cars;
+    for (const ProgressBundle::File& f : bundle.files)
+        ++(f.kind == ProgressBundle::Kind::MapSave ? maps : ghostRuns);
+    const int cash = bundle.StoreInt(keys::kTotalCash);
+    return "cash " + (cash > 0 ? FormatMoney(cash) : std::string("$0")) + ", " +
+           Count(cars, "car", "cars") + ", " + Count(maps, "map save", "map saves") + ", " +
+           Count(ghostRuns, "ghost", "ghosts");
+}
+
+std::vector<std::uint8_t> ExportBytes(const fs::path& folder, const engine::Preferences& store) {
+    std::vector<std::string> notes;
+    ProgressBundle bundle = GatherProgress(folder, store, notes);
+    for (const std::string& n : notes) engine::LogWarning("Export: " + n);
+    return EncodeProgress(bundle);
+}
+
+TransferResult ExportProgress(const fs::path& folder, const engine::Preferences& store,
+                              const fs::path& file) {
+    std::vector<std::string> notes;
+    const ProgressBundle bundle = GatherProgress(folder, store, notes);
+    for (const std::string& n : notes) engine::LogWarning("Export: " + n);
+    std::string error;
+    if (!Zembla::save_files::WriteAtomically(file, EncodeProgress(bundle), error))
+        return {false, "Could not export the progress: " + error};
+    std::string message = "Exported the progress (" + Summary(bundle) + ") to " + file.string();
+    if (!notes.empty())
+        message +=
+            "; " + Count(notes.size(), "damaged file was", "damaged files were") + " left out";
+    return {true, message};
+}
+
+TransferResult ExportFolder(const fs::path& folder, const fs::path& file) {
+    std::string report;
+    engine::FinishFolderSwap(folder, report);
+    const engine::Preferences store(folder / "preferences.sqlite");
+    return ExportProgress(folder, store, file);
+}
+
+TransferResult ImportBytes(const fs::path& folder, std::span<const std::uint8_t> bytes,
+                           const std::string& source) {
+    const DecodedProgress decoded = DecodeProgress(bytes);
+    if (!decoded.bundle)
+        return {false,
+                "Cannot import " + source + ": " + decoded.problem + ". Nothing was changed."};
+    const ReplaceOutcome outcome = ReplaceProgress(folder, *decoded.bundle);
+    if (!outcome.done)
+        return {false,
+                "Cannot import " + source + ": " + outcome.problem + ". Nothing was changed."};
+    return {true, "Imported " + Summary(*decoded.bundle) + " from " + source +
+                      ". The progress it replaced is kept in " + outcome.backup.string() + "."};
+}
+
+TransferResult ImportProgress(const fs::path& folder, const fs::path& file) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    using Zembla::save_files::ReadProblem;
+    const ReadProblem problem = Zembla::save_files::ReadAll(file, kMaxProgressBytes, bytes, error);
+    if (problem == ReadProblem::TooLarge)
+        return {false,
+                "Cannot import " + file.string() +
+                    ": the file is larger than any progress file can be. Nothing was changed."};
+    if (problem != ReadProblem::None)
+        return {false, "Cannot import: " + error + ". Nothing was changed."};
+    return ImportBytes(folder, bytes, file.string());
+}
+
+}  // namespace game::transfer
