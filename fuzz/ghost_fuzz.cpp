@@ -1,13 +1,12 @@
 // libFuzzer target for the ghost file decoder: any bytes decode to a ghost or fail with a reason,
-// never crash; whatever decodes writes back to bytes that decode and write again the same. Each
-// input is also tried with its checksum made to match, so the checks behind it get fuzzed too.
+// never crash; whatever decodes writes back to bytes that decode and write again the same.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "checked_input.h"
 #include "ghosts/ghost_codec.h"
-#include "platform/engine/checksum.h"
 
 namespace {
 
@@ -27,14 +26,6 @@ void Check(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::span<const std::uint8_t> input(data, size);
-    Check(input);
-    if (size >= 4) {
-        std::vector<std::uint8_t> sealed(data, data + size);
-        const std::uint32_t crc = engine::Crc32(input.first(size - 4));
-        for (int i = 0; i < 4; ++i)
-            sealed[size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-        Check(sealed);
-    }
+    TryAsIsAndSealed(data, size, Check);
     return 0;
 }

@@ -1,14 +1,14 @@
 // libFuzzer target for the progress file decoder (`--import` and Import in the settings): any
 // bytes are refused with a reason or decode to a bundle whose every name and file has been
 // checked, never crash; whatever decodes writes back to bytes that decode and write again the
-// same. Each input is also tried with its checksum made to match, so the checks behind it (the
-// counts, the names, the map saves and ghosts inside) get fuzzed too.
+// same. The checks behind the checksum (the counts, the names, the map saves and ghosts inside)
+// get fuzzed too (checked_input.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "platform/engine/checksum.h"
+#include "checked_input.h"
 #include "platform/engine/folder_swap.h"
 #include "platform/engine/log.h"
 #include "transfer/progress_bundle.h"
@@ -40,14 +40,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::span<const std::uint8_t> input(data, size);
-    Check(input);
-    if (size >= 4) {
-        std::vector<std::uint8_t> sealed(data, data + size);
-        const std::uint32_t crc = engine::Crc32(input.first(size - 4));
-        for (int i = 0; i < 4; ++i)
-            sealed[size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-        Check(sealed);
-    }
+    TryAsIsAndSealed(data, size, Check);
     return 0;
 }

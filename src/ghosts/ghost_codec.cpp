@@ -42,7 +42,9 @@ void WritePose(engine::ByteWriter& w, const GhostPose& p) {
     w.F32(p.position.x);
     w.F32(p.position.y);
     w.F32(p.position.z);
-    const engine::Quat q = p.rotation.Normalized();
+    // Written as given (a decoded ghost writes back bit for bit); the game's rotations have
+    // length one.
+    const engine::Quat q = p.rotation;
     w.I16(ToI16(q.x * kQuatScale));
     w.I16(ToI16(q.y * kQuatScale));
     w.I16(ToI16(q.z * kQuatScale));
@@ -63,7 +65,7 @@ bool ReadPose(engine::ByteReader& r, GhostPose& p) {
     // A written rotation has length one, give or take the rounding.
     const float length = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
     if (length < 0.9f || length > 1.1f) return false;
-    p.rotation = engine::Quat{qx, qy, qz, qw}.Normalized();
+    p.rotation = engine::Quat{qx, qy, qz, qw};
     p.steerDegrees = r.I16() / kSteerScale;
     for (float& a : p.spinDegrees) a = r.U16() / kAngleScale;
     for (float& rate : p.spinRate) rate = r.I16() / kRateScale;

@@ -11,16 +11,21 @@ float GhostTrack::duration() const {
 GhostPose GhostTrack::At(float seconds) const {
     if (samples.empty()) return {};
     const float place = std::isfinite(seconds) ? seconds * kSampleHz : 0;
-    if (place <= 0) return samples.front();
     const std::size_t last = samples.size() - 1;
+    // A file keeps its rotations to a few digits: each is made a pure rotation for the drawing.
+    auto at = [](GhostPose p) {
+        p.rotation = p.rotation.Normalized();
+        return p;
+    };
+    if (place <= 0) return at(samples.front());
+    if (place >= static_cast<float>(last)) return at(samples.back());
     const auto index = static_cast<std::size_t>(place);
-    if (index >= last) return samples.back();
     const float t = place - static_cast<float>(index);
     const GhostPose& a = samples[index];
     const GhostPose& b = samples[index + 1];
     GhostPose out = a;
     out.position = engine::Vec3::Lerp(a.position, b.position, t);
-    out.rotation = engine::Quat::Slerp(a.rotation, b.rotation, t);
+    out.rotation = engine::Quat::Slerp(a.rotation, b.rotation, t).Normalized();
     out.steerDegrees = a.steerDegrees + (b.steerDegrees - a.steerDegrees) * t;
     const float since = t * kSampleSeconds;
     for (int w = 0; w < kWheels; ++w) {
