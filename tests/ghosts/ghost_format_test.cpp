@@ -53,7 +53,7 @@ TEST(GhostFile, KeepsAMinuteOfDrivingUnder100kBAndReadsItBack) {
         const GhostPose& b = back.track->samples[i];
         EXPECT_EQ(a.position.x, b.position.x);
         EXPECT_EQ(a.position.z, b.position.z);
-        EXPECT_LT(engine::Quat::Angle(a.rotation, b.rotation), 0.05f);
+        EXPECT_LT(engine::Quat::Angle(a.rotation, b.rotation.Normalized()), 0.05f);
         EXPECT_NEAR(a.steerDegrees, b.steerDegrees, 0.01f);
         EXPECT_NEAR(a.spinDegrees[0], b.spinDegrees[0], 0.01f);
         EXPECT_NEAR(a.spinRate[2], b.spinRate[2], 0.01f);
