@@ -54,7 +54,10 @@ void MapCapture::AutoSetup() {
     if (zone && !render_texture) {
         const TextureSize size = CaptureSize(zone->GetSize().x, zone->GetSize().y, file_size);
         if (size.x >= 4 && size.y >= 4) {
-            render_texture = std::make_shared<engine::RenderTexture>(size.x, size.y, 24);
+            // Captured once at run time: the depth the drawing needs is lent by the renderer and
+            // given back, instead of staying with the picture for the whole run.
+            const int depth = mode == MapCaptureMode::Runtime ? 0 : 24;
+            render_texture = std::make_shared<engine::RenderTexture>(size.x, size.y, depth);
             render_texture->name = "MapCapture";
         }
     }

@@ -196,6 +196,7 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
     }
     // A target without depth buffer: draw with depth into a scratch target, then copy colour.
     if (!cameraScratch_.Ensure(rt->width(), rt->height())) return;
+    scratchUsed_ = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraScratch_.framebuffer);
     glDisable(GL_SCISSOR_TEST);
@@ -211,6 +212,10 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
 }
 
 void GlDevice::BeginFrame(int width, int height, float renderScale, bool onWindow) {
+    // A camera that drew into a depthless texture once (the map's photograph) leaves nothing
+    // behind; one that draws every frame keeps its scratch target.
+    if (!scratchUsed_) cameraScratch_.Free();
+    scratchUsed_ = false;
     finalOnWindow_ = onWindow;
     if (onWindow)
         final_.Free();

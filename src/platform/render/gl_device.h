@@ -91,6 +91,7 @@ private:
     FrameTarget scene3d_;                   // used only when the 3D scale is below 1
     int sceneWidth_ = 0, sceneHeight_ = 0;  // the part of scene3d_ the 3D picture covers
     FrameTarget cameraScratch_;             // depth for cameras that draw into depthless textures
+    bool scratchUsed_ = false;              // since the last frame began
     bool separateScene_ = false;
     bool finalOnWindow_ = false;
     std::vector<MeshVertex> scratch_;

@@ -87,11 +87,16 @@ void SceneRenderer::BindMaterial(const Material* m, bool receivesShadow) {
         m ? std::clamp(static_cast<int>(m->GetFloat("_Pattern")), 0, shaders::kPatternCount - 1)
           : 0;
     std::shared_ptr<Texture> tex = m ? m->mainTexture() : nullptr;
-    GlProgram& p =
-        programs_.meshVariants[receivesShadow ? shadowVariant_ : 0][pattern][tex ? 1 : 0];
+    GlProgram& p = programs_.Mesh(receivesShadow ? shadowVariant_ : 0, pattern, tex != nullptr);
     if (&p != boundMesh_) {
         p.Use();
         boundMesh_ = &p;
+        // The view's values reach a program when it is first used for the view.
+        uint64_t& seen = frameSeen_[&p];
+        if (seen != frameStamp_) {
+            ApplyFrameValues(p);
+            seen = frameStamp_;
+        }
     }
     p.Set("uColor", m ? m->color() : Color::White());
     p.Set("uLit", m && IsLit(m->shader()) ? 1 : 0);
@@ -102,37 +107,49 @@ void SceneRenderer::BindMaterial(const Material* m, bool receivesShadow) {
     }
 }
 
+void SceneRenderer::ApplyFrameValues(GlProgram& p) const {
+    const MeshFrameValues& f = frame_;
+    p.Set("uViewProj", f.viewProj);
+    p.Set("uSunDir", f.sunDir);
+    p.Set("uSunColor", f.sunColor);
+    p.Set("uAmbientSky", f.ambientSky);
+    p.Set("uAmbientGround", f.ambientGround);
+    p.Set("uDetail", f.windowDetail ? 1 : 0);
+    p.Set("uCameraPos", f.cameraPos);
+    p.Set("uFogColor", f.fogColor);
+    p.Set("uFogRange", f.fogRange);
+    if (f.shadows) {
+        p.Set("uShadowTexel", f.shadowTexel);
+        p.Set("uShadowMatrix", f.shadowMatrix);
+        p.Set("uShadowStrength", f.shadowStrength);
+    }
+}
+
 void SceneRenderer::SetupMeshProgram(Engine& engine, const Camera& camera, const Mat4& viewProj,
                                      bool shadows, float fogStart, float fogEnd) {
     const QualityLevel& quality = QualitySettings::Current(engine);
     shadowVariant_ = !shadows ? 0 : quality.shadowTaps >= 4 ? 2 : 1;
     Light* sun = SunOf(engine);
     const RenderSettings& settings = RenderSettings::Of(engine);
-    const Vec3 sunDir = sun ? -sun->direction().Normalized() : Vec3{0, 1, 0};
-    const Vec3 sunColor = sun ? Rgb(sun->color) * sun->intensity : Vec3{0, 0, 0};
-    // The frame's values go to every program of this shadow variant, and to the ones without
-    // shadows, which draw what lies outside the shadow map.
-    const int variants[] = {0, shadowVariant_};
-    for (int v = 0; v < (shadowVariant_ != 0 ? 2 : 1); ++v)
-        for (auto& pair : programs_.meshVariants[variants[v]])
-            for (GlProgram& p : pair) {
-                p.Use();
-                p.Set("uViewProj", viewProj);
-                p.Set("uSunDir", sunDir);
-                p.Set("uSunColor", sunColor);
-                p.Set("uAmbientSky", Rgb(settings.ambientLight));
-                p.Set("uAmbientGround", Rgb(settings.ambientGroundLight));
-                p.Set("uDetail", quality.windowDetail ? 1 : 0);
-                p.Set("uCameraPos", camera.transform().position());
-                p.Set("uFogColor", Rgb(settings.fogColor));
-                p.Set("uFogRange", Vec2{fogStart, fogEnd});
-                if (shadows) {
-                    p.Set("uShadowTexel", shadow_.texelSize());
-                    p.Set("uShadowMatrix", shadow_.shadowMatrix());
-                    p.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
-                }
-            }
-    boundMesh_ = &programs_.meshVariants[shadowVariant_][shaders::kPatternCount - 1][1];
+    MeshFrameValues& f = frame_;
+    f.viewProj = viewProj;
+    f.sunDir = sun ? -sun->direction().Normalized() : Vec3{0, 1, 0};
+    f.sunColor = sun ? Rgb(sun->color) * sun->intensity : Vec3{0, 0, 0};
+    f.ambientSky = Rgb(settings.ambientLight);
+    f.ambientGround = Rgb(settings.ambientGroundLight);
+    f.windowDetail = quality.windowDetail;
+    f.cameraPos = camera.transform().position();
+    f.fogColor = Rgb(settings.fogColor);
+    f.fogRange = Vec2{fogStart, fogEnd};
+    f.shadows = shadows;
+    if (shadows) {
+        f.shadowTexel = shadow_.texelSize();
+        f.shadowMatrix = shadow_.shadowMatrix();
+        f.shadowStrength = sun ? Clamp01(sun->shadowStrength) : 0.0f;
+    }
+    // Every program takes these values again on its first use from here on.
+    ++frameStamp_;
+    boundMesh_ = nullptr;
     if (shadows) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_.texture());

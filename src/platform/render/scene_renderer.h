@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -67,8 +68,18 @@ public:
     void Abandon();
 
 private:
+    // The view's values for the mesh programs: kept here and handed to each program on its first
+    // use for the view, so programs a view does not use cost nothing.
+    struct MeshFrameValues {
+        Mat4 viewProj, shadowMatrix;
+        Vec3 sunDir, sunColor, ambientSky, ambientGround, cameraPos, fogColor;
+        Vec2 fogRange;
+        bool windowDetail = true, shadows = false;
+        float shadowTexel = 0, shadowStrength = 0;
+    };
     void SetupMeshProgram(Engine& engine, const Camera& camera, const Mat4& viewProj, bool shadows,
                           float fogStart, float fogEnd);
+    void ApplyFrameValues(GlProgram& program) const;
     // `receivesShadow` false draws without the shadow lookup, for geometry the map does not reach.
     void BindMaterial(const Material* material, bool receivesShadow);
     void DrawOpaque(const Camera& camera, const Mat4& viewProj, float drawDistance);
@@ -95,6 +106,9 @@ private:
     GLuint skyVao_ = 0;
     int shadowVariant_ = 0;
     GlProgram* boundMesh_ = nullptr;  // the mesh program last put in use
+    MeshFrameValues frame_;
+    uint64_t frameStamp_ = 0;
+    std::unordered_map<const GlProgram*, uint64_t> frameSeen_;  // the stamp each program took
 };
 
 }  // namespace engine::render
