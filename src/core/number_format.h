@@ -16,6 +16,10 @@ std::string FormatNumber(int64_t value, std::string_view pattern);
 inline constexpr std::string_view kScoreFormat = "###,###,###,###";
 inline constexpr std::string_view kMoneyFormat = "$###,###,###,###";
 inline constexpr std::string_view kCashFormat = "Cash: $###,###,###,###";
+// The events' results: the same grouping, but a score or a sum of 0 shows its "0" (a results
+// panel that paid nothing says so rather than showing a lone "$").
+inline constexpr std::string_view kResultScoreFormat = "###,###,###,##0";
+inline constexpr std::string_view kResultMoneyFormat = "$###,###,###,##0";
 
 inline std::string FormatScore(int64_t v) {
     return FormatNumber(v, kScoreFormat);
@@ -25,6 +29,12 @@ inline std::string FormatMoney(int64_t v) {
 }
 inline std::string FormatCash(int64_t v) {
     return FormatNumber(v, kCashFormat);
+}
+inline std::string FormatResultScore(int64_t v) {
+    return FormatNumber(v, kResultScoreFormat);
+}
+inline std::string FormatResultMoney(int64_t v) {
+    return FormatNumber(v, kResultMoneyFormat);
 }
 
 // The plain conversions: an integer with no grouping (0 prints "0"), and a float the shortest

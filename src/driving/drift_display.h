@@ -16,7 +16,7 @@ public:
     static constexpr engine::Vec3 kOutOfView{0, 500, 0};
     static constexpr engine::Vec3 kCurrentDriftPlace{0, -57.14f, 0};  // the last drift
     static constexpr engine::Vec3 kDriftScorePlace{0, -91.57f, 0};    // the running score
-    static constexpr engine::Vec3 kDriftFactorPlace{0, -6.4f, 0};     // the multiplier
+    static constexpr engine::Vec3 kDriftFactorPlace{0, -22, 0};       // the multiplier
 
     DriftDisplay(const engine::Ref<engine::RectTransform>& currentDrift,
                  const engine::Ref<engine::RectTransform>& driftScore,

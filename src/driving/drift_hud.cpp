@@ -22,6 +22,9 @@ engine::RectTransform& Place(engine::GameObject& o, engine::Vec2 anchor, engine:
     return *rt;
 }
 
+// The dark rim of the HUD's texts, in canvas units (3 pixels on a 1080-line screen).
+constexpr float kOutline = 3;
+
 engine::Text& AddText(engine::Engine& e, engine::GameObject& parent, const char* name,
                       engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos, int fontSize,
                       engine::Color color, engine::TextAnchor align) {
@@ -33,6 +36,8 @@ engine::Text& AddText(engine::Engine& e, engine::GameObject& parent, const char*
     t.alignment = align;
     t.bold = true;
     t.raycastTarget = false;
+    // Every drift text stands over the sky or the road: a dark rim keeps it readable on both.
+    t.outlineWidth = kOutline;
     return t;
 }
 
@@ -59,13 +64,16 @@ engine::GameObject& AddPanel(engine::Engine& e, engine::GameObject& parent, cons
     return o;
 }
 
+// Where the drift panels' tops sit, below the top of the screen.
+constexpr float kDriftPanelTop = -150;
+
 }  // namespace
 
 DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject) {
     const engine::Color white{1, 1, 1, 1};
     const engine::Color gold{1.0f, 0.82f, 0.2f, 1};
     const engine::Color shade{0, 0, 0, 0.45f};
-    const engine::Color caption{1, 1, 1, 0.75f};
+    const engine::Color caption{1, 1, 1, 0.9f};
     const engine::Vec2 topCenter{0.5f, 1.0f};
 
     auto& drift = canvasObject.AddComponent<DriftManager>();
@@ -82,8 +90,10 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     totalCaption.text = "TOTAL";
     totalCaption.gameObject().AddComponent<NumberCaption>().number = drift.totalDriftScoreText;
 
+    // Tucked up under the total and no taller than its two numbers need: the race beacons
+    // rise from the horizon just below it, and stay in sight through a slide.
     engine::GameObject& live =
-        AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 150}, {0, -180}, shade);
+        AddPanel(e, hud, "DriftScoreMenu", topCenter, {520, 130}, {0, kDriftPanelTop}, shade);
     // The three drift texts sit at their driving places, where the timed events put them back
     // after moving them out of view.
     drift.driftScoreText = AddText(e, live, "DriftScore", {0.5f, 0.5f}, {500, 80}, {0, 18}, 60,
@@ -100,7 +110,7 @@ DriftManager& BuildDriftHud(engine::Engine& e, engine::GameObject& canvasObject)
     drift.driftScoreMenu = live;
 
     engine::GameObject& last =
-        AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, -180}, shade);
+        AddPanel(e, hud, "CurrentScoreMenu", topCenter, {520, 90}, {0, kDriftPanelTop}, shade);
     drift.currentDriftScoreText = AddText(e, last, "CurrentDriftScore", {0.5f, 0.5f}, {500, 80},
                                           {0, 0}, 52, white, engine::TextAnchor::MiddleCenter);
     PinText(*drift.currentDriftScoreText, {0.5f, 1.0f}, {0.5f, 0.35f},

@@ -67,6 +67,7 @@ EventHud BuildEventHud(engine::Engine& e) {
 
     hud.countdown =
         &Label(e, canvas, "CountdownDisplay", {0.5f, 0.5f}, {0, 120}, {900, 300}, 240, kGold);
+    hud.countdown->outlineWidth = 5;  // over the sky and the road, readable on both
     hud.countdown->gameObject().SetActive(false);
 
     // Under the minimap, which holds the top right corner.
@@ -100,10 +101,11 @@ EventHud BuildEventHud(engine::Engine& e) {
     hud.pizzaMessage = &message;
 
     engine::GameObject& wrong =
-        Box(e, canvas, "WrongCar", {0.5f, 0.5f}, {0, 60}, {900, 160}, kShade);
+        Box(e, canvas, "WrongCar", {0.5f, 0.5f}, {0, 60}, {900, 200}, kShade);
     Label(e, wrong, "Line1", {0.5f, 1}, {0, -12}, {880, 70}, 54, kGold).text = "Wrong car!";
-    Label(e, wrong, "Line2", {0.5f, 0}, {0, 14}, {880, 56}, 36, kWhite).text =
-        "Deliveries take the Pizza Boi. Buy it at the dealer.";
+    // Two lines' room: the whole sentence shows, wrapped.
+    Label(e, wrong, "Line2", {0.5f, 0}, {0, 14}, {880, 100}, 36, kWhite).text =
+        "Deliveries take the Pizza Boi.\nBuy it at the dealer.";
     wrong.SetActive(false);
     hud.wrongCar = &wrong;
     return hud;

@@ -35,7 +35,7 @@ std::string DistanceText(float metres) {
 }
 
 std::string PayoutLine(int basePayout) {
-    return FormatMoney(basePayout) + " X 2 = " + FormatMoney(2LL * basePayout);
+    return FormatResultMoney(basePayout) + " X 2 = " + FormatResultMoney(2LL * basePayout);
 }
 
 }  // namespace game::events

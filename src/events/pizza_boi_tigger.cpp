@@ -219,7 +219,7 @@ void PizzaBoiTigger::ReleaseStartFocusLatch() {
 
 std::string PizzaBoiTigger::ScoreLine(int score) const {
     const std::string n = std::to_string(pizzaDeliveredCount);
-    return FormatScore(score) + " + " + n + "% (" + n + " Pizzas)";
+    return FormatResultScore(score) + " + " + n + "% (" + n + " Pizzas)";
 }
 
 int PizzaBoiTigger::BasePayout(int score) const {

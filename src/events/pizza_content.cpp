@@ -2,9 +2,11 @@
 
 #include "events/event_props.h"
 #include "events/event_scene.h"
+#include "events/face_the_camera.h"
 #include "events/pizza_boi_tigger.h"
 #include "events/pizza_spots.h"
 #include "platform/engine/log.h"
+#include "platform/graphics/low_poly.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -15,6 +17,7 @@ namespace game::events {
 namespace {
 
 constexpr float kShopZoneRadius = 8;
+constexpr float kArrowDip = 25;  // degrees the arrow's tip points down
 constexpr float kDropOffRadius = 6;
 
 // Chosen by driving the mission along the streets: with a first stack of two (then three) and
@@ -29,27 +32,55 @@ std::shared_ptr<engine::Material> Paint(engine::Color c) {
     return m;
 }
 
-// The arrow that floats above the car and points to the next target, with the distance on it.
+// A solid arrow pointing along +z: a thick shaft and a wide arrowhead, its top in bright yellow
+// and its sides and back a darker orange, so it reads as an arrow from above, from the side and
+// from behind alike.
+std::shared_ptr<engine::Mesh> ArrowMesh() {
+    namespace lp = engine::lowpoly;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "PizzaArrow";
+    const engine::Color top{1.0f, 0.85f, 0.1f, 1}, side{0.95f, 0.5f, 0.05f, 1};
+    const float h = 0.45f;  // thickness
+    // The shaft, from the tail to the arrowhead's back.
+    lp::Block(*mesh, {-0.28f, 0, -1.1f}, {0.28f, h, 0.2f}, side);
+    lp::Block(*mesh, {-0.24f, h, -1.06f}, {0.24f, h + 0.04f, 0.2f}, top);
+    // The arrowhead: a wedge whose two front corners meet at the tip.
+    const engine::Vec3 head[8] = {{-0.8f, 0, 0.2f}, {0, 0, 1.3f}, {0, 0, 1.3f}, {0.8f, 0, 0.2f},
+                                  {-0.8f, h, 0.2f}, {0, h, 1.3f}, {0, h, 1.3f}, {0.8f, h, 0.2f}};
+    lp::Solid(*mesh, head, side);
+    const engine::Vec3 cap[8] = {{-0.72f, h, 0.24f},
+                                 {0, h, 1.2f},
+                                 {0, h, 1.2f},
+                                 {0.72f, h, 0.24f},
+                                 {-0.72f, h + 0.04f, 0.24f},
+                                 {0, h + 0.04f, 1.2f},
+                                 {0, h + 0.04f, 1.2f},
+                                 {0.72f, h + 0.04f, 0.24f}};
+    lp::Solid(*mesh, cap, top);
+    return mesh;
+}
+
+// The arrow that floats above the car and points to the next target, dipping a little towards
+// it so the chase camera sees its top; the distance floats above it, always turned to the
+// camera.
 engine::GameObject& BuildArrow(engine::Engine& e, PizzaBoiTigger& mission) {
     engine::GameObject& arrow = e.CreateObject("PizzaArrow");
-    const auto paint = Paint({1.0f, 0.85f, 0.1f, 1});
-    engine::GameObject& shaft = e.CreateObject("Shaft", &arrow);
-    shaft.transform().SetLocalPosition({0, 2.0f, 0.3f});
-    shaft.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({0.35f, 0.2f, 1.8f}), paint);
-    for (float side : {-1.0f, 1.0f}) {
-        engine::GameObject& barb = e.CreateObject("Head", &arrow);
-        barb.transform().SetLocalPosition({side * 0.35f, 2.0f, 1.05f});
-        barb.transform().SetLocalRotation(engine::Quat::Euler(0, -side * 40, 0));
-        barb.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({0.3f, 0.2f, 1.0f}), paint);
-    }
+    auto paint = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "PizzaArrow");
+    paint->SetColor({1, 1, 1, 1});
+    engine::GameObject& body = e.CreateObject("ArrowBody", &arrow);
+    body.transform().SetLocalPosition({0, 2.1f, 0});
+    body.transform().SetLocalRotation(engine::Quat::Euler(-kArrowDip, 0, 0));
+    body.transform().SetLocalScale({1.25f, 1.25f, 1.25f});
+    body.AddComponent<engine::MeshRenderer>(ArrowMesh(), paint);
     engine::GameObject& label = e.CreateObject("DistanceText", &arrow);
-    label.transform().SetLocalPosition({0, 2.7f, 0});
+    label.transform().SetLocalPosition({0, 3.1f, 0});
     auto& text = label.AddComponent<engine::TextMesh>();
     text.fontSize = 6;
     text.characterSize = 1;
     text.bold = true;
     text.anchor = engine::TextAnchor::MiddleCenter;
     text.alignment = engine::TextAlignment::Center;
+    label.AddComponent<FaceTheCamera>();
     mission.distanceToShopTXT = text;
     arrow.SetActive(false);
     return arrow;

@@ -180,6 +180,7 @@ void TimedEvent::LeaveResults() {
     SetShown(RaceEndMenu, false);
     if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Full);
     DriftTextsToDrivingPlaces();
+    RestoreDrivingTotal();
     SetCarLocked(false);
     SetShown(raceicon, true);
     SetPhase(RunPhase::Idle);
@@ -188,6 +189,28 @@ void TimedEvent::LeaveResults() {
 void TimedEvent::BeginRun() {
     ++runNumber_;
     SetPhase(RunPhase::Countdown);
+    // The countdown shows its own digits: no total, no caption beside it.
+    ShowTotalNumber(false);
+}
+
+void TimedEvent::ShowTotalNumber(bool shown) {
+    if (totalDriftScoreText) totalDriftScoreText->gameObject().SetActive(shown);
+}
+
+void TimedEvent::SetAsideDrivingTotal() {
+    // A retry finds the last run's score in the total: the driving total is already aside.
+    if (drivingTotalAside_ || !DriftAccess) return;
+    drivingTotal_ = DriftAccess->totalDriftScore;
+    drivingTotalAside_ = true;
+}
+
+void TimedEvent::RestoreDrivingTotal() {
+    ShowTotalNumber(true);
+    if (!drivingTotalAside_) return;
+    drivingTotalAside_ = false;
+    if (!DriftAccess) return;
+    DriftAccess->totalDriftScore = drivingTotal_;
+    SetText(totalDriftScoreText, FormatScore(FloorToInt(drivingTotal_)));
 }
 
 void TimedEvent::StartCountDown() {
@@ -199,7 +222,7 @@ void TimedEvent::ReleaseStartFocusLatch() {
 }
 
 std::string TimedEvent::ScoreLine(int score) const {
-    return FormatScore(score);
+    return FormatResultScore(score);
 }
 
 int TimedEvent::BasePayout(int score) const {
@@ -223,6 +246,8 @@ engine::Routine TimedEvent::CountDown() {
     SetShown(driftScoreGO, false);
     OnGoDisplays();
     DriftTextsToDrivingPlaces();
+    SetAsideDrivingTotal();
+    ShowTotalNumber(true);
     SetText(totalDriftScoreText, "0");
     if (DriftAccess) DriftAccess->totalDriftScore = 0;
     OnGoScoreZeroed();
@@ -244,6 +269,9 @@ engine::Routine TimedEvent::RaceEnd() {
     lastRunScore_ = score;
     lastScoredRun_ = run;
     SetShown(RaceEndMenu, true);
+    // The panel says the score; the total and its SCORE box would only peek out above it.
+    ShowTotalNumber(false);
+    SetShown(totalScore, false);
     if (run == runNumber_ && phase_ == RunPhase::Ending) SetPhase(RunPhase::Results);
     if (Custom) Custom->SetDisplayType(vehicle::DashboardMode::Off);
     if (!touchMode()) {
@@ -263,7 +291,7 @@ engine::Routine TimedEvent::RaceEnd() {
     TotalCashTemp = total > INT_MAX ? INT_MAX : static_cast<int>(total);
     engine().prefs().SetInt(keys::kTotalCash, TotalCashTemp);
     co_await engine::WaitForSeconds{1};
-    SetText(TotalCashText, FormatMoney(TotalCashTemp));
+    SetText(TotalCashText, FormatResultMoney(TotalCashTemp));
     AfterResults(run);
 }
 

@@ -163,6 +163,12 @@ private:
 
     // The one place the phase changes.
     void SetPhase(RunPhase next);
+    // The event's score borrows the drift total from "GO!" to the results; the driving total
+    // waits aside and comes back when the player leaves the results, so the free-roam TOTAL
+    // never shows an event's score.
+    void SetAsideDrivingTotal();
+    void RestoreDrivingTotal();
+    void ShowTotalNumber(bool shown);
 
     const events::EventRow& row_;
     events::HighScoreTable highScores;
@@ -170,6 +176,8 @@ private:
     std::uint64_t runNumber_ = 0;
     int lastRunScore_ = 0;
     std::uint64_t lastScoredRun_ = 0;
+    float drivingTotal_ = 0;
+    bool drivingTotalAside_ = false;
 };
 
 }  // namespace game

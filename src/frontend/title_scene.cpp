@@ -13,10 +13,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
-#ifndef SIDESLIP_VERSION
-#define SIDESLIP_VERSION "0.1"
-#endif
-
 namespace game {
 namespace w = widgets;
 namespace {

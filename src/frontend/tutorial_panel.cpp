@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "frontend/front_end.h"
@@ -82,8 +83,10 @@ void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
 
     auto page = std::make_shared<int>(0);
     engine::Ref<engine::Text> headingRef = heading, bodyRef = body, counterRef = counter;
+    // The pages run from the first to the last: Back stops at the first, Next on the last
+    // closes the tutorial as "Let's drive" does.
     auto show = [=](int delta) {
-        *page = (*page + delta + kPageCount) % kPageCount;
+        *page = std::clamp(*page + delta, 0, kPageCount - 1);
         if (headingRef) headingRef->text = kPages[*page].heading;
         if (bodyRef) bodyRef->text = kPages[*page].body;
         if (counterRef)
@@ -91,7 +94,14 @@ void BuildTutorialPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     };
     show(0);
     previous.onClick.AddListener([show] { show(-1); });
-    next.onClick.AddListener([show] { show(1); });
+    engine::Ref<engine::Button> endButton = end;
+    next.onClick.AddListener([show, page, endButton] {
+        if (*page == kPageCount - 1) {
+            if (endButton) endButton->onClick.Invoke();
+            return;
+        }
+        show(1);
+    });
     engine::Ref<Tutorial> t = tutorial;
     engine::Ref<UIControlHelper> h = helper;
     engine::Engine* engine = &e;

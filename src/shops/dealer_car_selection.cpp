@@ -1,5 +1,7 @@
 #include "shops/dealer_car_selection.h"
 
+#include <cmath>
+
 #include "core/number_format.h"
 #include "core/preference_keys.h"
 #include "core/update_cash.h"
@@ -15,6 +17,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "shops/car_table.h"
+#include "shops/cash_short_notice.h"
 
 namespace game {
 
@@ -102,6 +105,11 @@ void DealerCarSelection::SpawnVehicle() {
         SetText(price, std::string(entry->priceText));
         const bool owned = engine().prefs().GetInt(entry->ownedKey, 0) == 1;
         ShowBuy(!owned);
+        if (cashShort) {
+            cashShort->Hide();
+            cashShort->SetInReach(owned ||
+                                  engine().prefs().GetInt(keys::kTotalCash, 0) >= entry->price);
+        }
         if (owned)
             SelectSelect();
         else
@@ -134,22 +142,28 @@ void DealerCarSelection::UpdateCarDesc(engine::GameObject& car) {
     engine::Preferences& prefs = engine().prefs();
     const std::string& name = car.name;
     const vehicle::Car* active = vehicle::VehicleManager::Get(engine()).activePlayer();
-    // A value of 0 was never saved: the car's own live value shows instead.
-    auto describe = [&](const engine::Ref<engine::Text>& text, std::string_view suffix,
-                        float live) {
+    const vehicle::VehicleSettings& settings = vehicle::Settings(engine());
+    // A value of 0 was never saved: the car's own live value shows instead. Each with its unit,
+    // the top speed in the dashboard's.
+    auto describe = [&](const engine::Ref<engine::Text>& text, std::string_view suffix, float live,
+                        auto withUnit) {
         const float saved = prefs.GetFloat(keys::CarKey(name, suffix), 0);
         if (saved == 0) {
-            SetText(text, active ? PlainFloat(live) : "");
+            SetText(text, active ? withUnit(live) : "");
         } else {
-            SetText(text, PlainFloat(saved));
+            SetText(text, withUnit(saved));
             engine::LogInfo(PlainFloat(saved));
         }
         return saved;
     };
-    const float speed =
-        describe(maxSpeed, keys::kMaximumSpeed, active ? active->maximumSpeed() : 0);
+    const float speed = describe(maxSpeed, keys::kMaximumSpeed, active ? active->maximumSpeed() : 0,
+                                 [&](float kmh) {
+                                     if (!settings.useMPH()) return PlainFloat(kmh) + " km/h";
+                                     return PlainFloat(std::round(settings.FromKmh(kmh))) + " mph";
+                                 });
     const float torque =
-        describe(maxTorque, keys::kMaximumTorque, active ? active->maximumTorque() : 0);
+        describe(maxTorque, keys::kMaximumTorque, active ? active->maximumTorque() : 0,
+                 [](float nm) { return PlainFloat(nm) + " Nm"; });
     const bool upgraded = speed != 0 || torque != 0 ||
                           prefs.GetFloat(keys::CarKey(name, keys::kFrontSuspensionsDamper), 0) != 0;
     SetShown(Upgraded, upgraded);
@@ -160,10 +174,13 @@ void DealerCarSelection::BuyCar() {
     const CarRow* entry = CarRowAt(selectedIndex);
     if (!entry) return;
     engine::Preferences& prefs = engine().prefs();
-    if (prefs.GetInt(keys::kTotalCash, 0) < entry->price) {
+    const int cash = prefs.GetInt(keys::kTotalCash, 0);
+    if (cash < entry->price) {
         if (denied) denied->Play();
+        if (cashShort) cashShort->Refused(entry->price - cash);
         return;
     }
+    if (cashShort) cashShort->Hide();
     prefs.SetInt(entry->ownedKey, 1);
     SetShown(BuyButton, false);
     SetShown(SelectButton, true);

@@ -21,6 +21,7 @@ class CarCamera;
 
 namespace game {
 
+class CashShortNotice;
 class DealerTrigger;
 class EndOfTheWorld;
 class GarageTrigger;
@@ -64,6 +65,8 @@ public:
     engine::Ref<engine::GameObject> Upgraded;
     // Played when a purchase is refused for lack of cash.
     engine::Ref<engine::AudioSource> denied;
+    // Dims Buy while the shown car is out of reach and says so when Buy is pressed anyway.
+    engine::Ref<CashShortNotice> cashShort;
     // The hand-over of the shown car, set by the scene; each part runs only when set. First
     // frame: finds the receivers above and hands each the shown car (null when there is none).
     // Every show: hands the shown car to the receivers found, then puts the player's map icon

@@ -3,6 +3,7 @@
 #include "platform/sound/sound_bank.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "shops/cash_short_notice.h"
 #include "shops/dealer_car_selection.h"
 #include "shops/keyboard_entry_point.h"
 #include "shops/shop_panels.h"
@@ -46,7 +47,7 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
     panel.carname = &name;
 
     engine::GameObject& deets =
-        MakePanel(e, canvas, "cardeets", {{0, 0.5f}, {540, 420}, {40, 40}}, shop_ui::kShade);
+        MakePanel(e, canvas, "cardeets", {{0, 0.5f}, {540, 470}, {40, 40}}, shop_ui::kShade);
     MakeText(e, deets, "Title", {{0.5f, 1}, {500, 70}, {0, -10}}, "THE CAR", 40,
              engine::TextAnchor::MiddleCenter, shop_ui::kGold);
     dealer.maxSpeed = DetailRow(e, deets, "MaxSpeed", "Top speed", -90);
@@ -54,7 +55,8 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
     dealer.hasTurbo = DetailRow(e, deets, "HasTurbo", "Turbo", -230);
     dealer.price = DetailRow(e, deets, "Price", "Price", -300);
     engine::GameObject& upgraded =
-        MakePanel(e, deets, "Upgraded", {{0.5f, 0}, {300, 56}, {0, 20}}, kBadge);
+        // Below the price row, never over it.
+        MakePanel(e, deets, "Upgraded", {{0.5f, 0}, {300, 56}, {0, 18}}, kBadge);
     MakeText(e, upgraded, "Text", {{0.5f, 0.5f}, {300, 56}, {0, 0}}, "UPGRADED", 34);
     dealer.Upgraded = upgraded;
     panel.cardeets = &deets;
@@ -84,6 +86,18 @@ DealerPanel BuildDealerPanel(engine::Engine& e, DealerCarSelection& dealer, Upda
     cash.DealerCashText =
         MakeText(e, cashPanel, "DealerCashText", {{0.5f, 0.5f}, {400, 56}, {0, 0}}, "Cash: $0", 36);
     dealer.Cash = cashPanel;
+    // Above the cash, clear of the car's details on the left.
+    engine::GameObject& shortPanel =
+        MakePanel(e, selector, "NotEnoughCash", {{0.5f, 0}, {760, 64}, {0, 285}}, shop_ui::kShade);
+    engine::Text& shortLine = MakeText(e, shortPanel, "Text", {{0.5f, 0.5f}, {740, 60}, {0, 0}}, "",
+                                       36, engine::TextAnchor::MiddleCenter, {1, 0.62f, 0.5f, 1});
+    shortPanel.SetActive(false);
+    auto& notice = selector.AddComponent<CashShortNotice>();
+    notice.buy = dealer.BuyButton->GetComponent<engine::Button>();
+    notice.panel = shortPanel;
+    notice.line = shortLine;
+    notice.buyColor = kBuy;
+    dealer.cashShort = notice;
     panel.selector = &selector;
     selector.AddComponent<KeyboardEntryPoint>().candidates = {dealer.SelectButton,
                                                               dealer.BuyButton};

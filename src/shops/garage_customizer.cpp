@@ -4,6 +4,7 @@
 
 #include "core/number_format.h"
 #include "core/preference_keys.h"
+#include "core/update_cash.h"
 #include "frontend/menu_focus.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
@@ -128,6 +129,7 @@ void GarageCustomizer::Upgrade(UpgradeLine line, int tier) {
         engine::Preferences& prefs = engine().prefs();
         prefs.SetInt(keys::kTotalCash, prefs.GetInt(keys::kTotalCash, 0) - row->price);
         prefs.SetFloat(keys::CarKey(car->gameObject().name, row->ownedSuffix), 1.0f);
+        if (cash) cash->UpdateCashAmount();
         CheckUIs();
         SaveStats();
     }

@@ -15,6 +15,7 @@ class Text;
 namespace game {
 
 class UIControlHelper;
+class UpdateCash;
 
 // The garage's upgrade panel: three tiers each of torque, top speed and suspension damping for
 // the active player car, each bought once per car. Each tier shows exactly one of its three
@@ -42,6 +43,8 @@ public:
 
     engine::Ref<engine::Text> CurrentTorqueLabel, CurrentSpeedLabel, CurrentSuspensionLabel;
     engine::Ref<game::UIControlHelper> UIControlHelper;  // found on the first frame
+    // The cash texts, the garage's among them, refreshed after each purchase.
+    engine::Ref<game::UpdateCash> cash;
 
     void Start() override;
 

@@ -62,20 +62,23 @@ void BuyTier(GarageCustomizer& garage, const UpgradeTier& t) {
 GaragePanel BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage, GarageTrigger& zone,
                              UpdateCash& cash) {
     engine::GameObject& canvas = garage.gameObject();
+    // In the bottom right corner, below the minimap, with the dashboard's CUSTOMIZATION read-out
+    // at the left edge: the three stay apart on every screen from 5:4 to 21:9.
     engine::GameObject& panel =
-        MakePanel(e, canvas, "Garage", {{0.5f, 0.5f}, {980, 780}, {100, -40}}, shop_ui::kShade);
+        MakePanel(e, canvas, "Garage", {{1, 0}, {980, 690}, {-24, 14}}, shop_ui::kShade);
     MakeText(e, panel, "Title", {{0.5f, 1}, {800, 80}, {0, -10}}, "GARAGE", 56,
              engine::TextAnchor::MiddleCenter, shop_ui::kGold);
+    garage.cash = cash;
     cash.UpgradesCashText = MakeText(e, panel, "UpgradesCashText", {{1, 1}, {380, 60}, {-30, -20}},
                                      "Cash: $0", 34, engine::TextAnchor::MiddleRight);
 
     for (size_t c = 0; c < kColumns.size(); ++c) {
         const Column& col = kColumns[c];
         const float x = -315.0f + 315.0f * static_cast<float>(c);
-        MakeText(e, panel, std::string(col.name) + "Title", {{0.5f, 1}, {300, 60}, {x, -110}},
+        MakeText(e, panel, std::string(col.name) + "Title", {{0.5f, 1}, {300, 60}, {x, -96}},
                  col.title, 40);
         engine::Text& current = MakeText(e, panel, std::string("Current") + col.name + "Label",
-                                         {{0.5f, 1}, {300, 50}, {x, -165}}, "Current: ", 32,
+                                         {{0.5f, 1}, {300, 50}, {x, -148}}, "Current: ", 32,
                                          engine::TextAnchor::MiddleCenter, shop_ui::kGold);
         if (col.line == UpgradeLine::Torque) garage.CurrentTorqueLabel = current;
         if (col.line == UpgradeLine::Speed) garage.CurrentSpeedLabel = current;
@@ -85,7 +88,7 @@ GaragePanel BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage, Garage
         for (size_t i = 0; i < kUpgradeTiers.size(); ++i) {
             const UpgradeTier& t = kUpgradeTiers[i];
             if (t.line != col.line) continue;
-            const float y = -250.0f - 120.0f * static_cast<float>(row++);
+            const float y = -214.0f - 112.0f * static_cast<float>(row++);
             const Box box{{0.5f, 1}, {295, 100}, {x, y}};
             const std::string stem = TierStem(t) + "BuyButton";
             const std::string effect =
@@ -106,7 +109,7 @@ GaragePanel BuildGaragePanel(engine::Engine& e, GarageCustomizer& garage, Garage
     }
 
     engine::Ref<GarageTrigger> zoneRef = &zone;
-    engine::Button& close = MakeButton(e, panel, "garageButton", {{0.5f, 0}, {360, 90}, {0, 30}},
+    engine::Button& close = MakeButton(e, panel, "garageButton", {{0.5f, 0}, {360, 90}, {0, 24}},
                                        "CLOSE", kClose, [&e, zoneRef] {
                                            shop_ui::ShowFullDashboard(e);
                                            if (zoneRef) zoneRef->IsUnPaused();

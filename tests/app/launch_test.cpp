@@ -232,7 +232,7 @@ TEST_F(Launch, HelpAndVersion) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     auto version = Game({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("sideslip ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out, "sideslip " SIDESLIP_VERSION "\n") << "the version CMake gives";
 }
 
 // Screenshots that cannot be written make the demo fail, even for root: a folder cannot be made

@@ -36,6 +36,18 @@ TEST(NumberFormat, CustomPatternsTable) {
     }
 }
 
+// The results' formats differ from the others at 0 alone, where they show the digit.
+TEST(NumberFormat, ResultFormatsShowZeroAndOtherwiseMatch) {
+    EXPECT_EQ(game::FormatResultScore(0), "0");
+    EXPECT_EQ(game::FormatResultMoney(0), "$0");
+    for (int64_t v : {int64_t{7}, int64_t{999}, int64_t{1000}, int64_t{1234567}, int64_t{INT_MAX},
+                      int64_t{-2500}, int64_t{INT_MIN}}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(game::FormatResultScore(v), game::FormatScore(v));
+        EXPECT_EQ(game::FormatResultMoney(v), game::FormatMoney(v));
+    }
+}
+
 TEST(NumberFormat, PlainConversions) {
     EXPECT_EQ(game::PlainInt(0), "0");
     EXPECT_EQ(game::PlainInt(12345), "12345");

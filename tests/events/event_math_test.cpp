@@ -37,7 +37,7 @@ TEST(EventPayout, RaisedScoresAndDistancesRoundHalvesToEven) {
         EXPECT_EQ(game::events::PizzaBasePayout(c.score, c.pizzas), c.base) << c.score;
     }
     EXPECT_EQ(game::events::PayoutLine(88), "$88 X 2 = $176");
-    EXPECT_EQ(game::events::PayoutLine(0), "$ X 2 = $");
+    EXPECT_EQ(game::events::PayoutLine(0), "$0 X 2 = $0") << "a payout of nothing says so";
     EXPECT_EQ(game::events::DistanceText(12.5f), "12m");
     EXPECT_EQ(game::events::DistanceText(13.5f), "14m");
     EXPECT_EQ(game::events::DistanceText(136.6f), "137m");

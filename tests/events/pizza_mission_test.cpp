@@ -207,7 +207,7 @@ TEST_F(PizzaMission, PayoutIsRaisedByTheDeliveriesAndTheTableKeepsTheRawScore) {
     const Case cases[] = {
         {12345, 7, "12,345 + 7% (7 Pizzas)", "$88 X 2 = $176", 176},
         {12345, 0, "12,345 + 0% (0 Pizzas)", "$82 X 2 = $164", 164},
-        {50, 1, "50 + 1% (1 Pizzas)", "$ X 2 = $", 0},
+        {50, 1, "50 + 1% (1 Pizzas)", "$0 X 2 = $0", 0},
     };
     Start();
     for (const Case& c : cases) {

@@ -49,6 +49,7 @@ TEST_F(RaceResults, PayoutAndBestScores) {
         int paid;
         std::vector<int> storedAfter;
         std::vector<std::string> lines;
+        int cash = 1000;  // before the race
     };
     const std::vector<int> six = {900, 800, 700, 600, 500, 400};
     const std::vector<std::string> sixLines = {"900", "800", "700", "600", "500", "400"};
@@ -57,7 +58,7 @@ TEST_F(RaceResults, PayoutAndBestScores) {
          {},
          199,
          "199",
-         "$ X 2 = $",
+         "$0 X 2 = $0",
          0,
          {199, 0, 0, 0, 0, 0},
          {"199", "", "", "", "", ""}},
@@ -77,14 +78,15 @@ TEST_F(RaceResults, PayoutAndBestScores) {
          122,
          {12345, 0, 0, 0, 0, 0},
          {"12,345", "", "", "", "", ""}},
-        {"a score of 0 is stored and shown empty",
+        {"a score of 0 says 0 on the panel and leaves the table empty",
          {},
          0,
-         "",
-         "$ X 2 = $",
+         "0",
+         "$0 X 2 = $0",
          0,
          {0, 0, 0, 0, 0, 0},
-         {"", "", "", "", "", ""}},
+         {"", "", "", "", "", ""},
+         0},
         {"lower than six stored", six, 300, "300", "$1 X 2 = $2", 2, six, sixLines},
         {"equal to the lowest", six, 400, "400", "$2 X 2 = $4", 4, six, sixLines},
         {"higher pushes the lowest out",
@@ -99,7 +101,7 @@ TEST_F(RaceResults, PayoutAndBestScores) {
          {900, 0, 700},
          100,
          "100",
-         "$ X 2 = $",
+         "$0 X 2 = $0",
          0,
          {900, 700, 100, 0, 0, 0},
          {"900", "700", "100", "", "", ""}},
@@ -109,14 +111,15 @@ TEST_F(RaceResults, PayoutAndBestScores) {
         for (int i = 0; i < 6; ++i)
             e().prefs().SetInt("HighScore01-" + std::to_string(i),
                                i < static_cast<int>(c.stored.size()) ? c.stored[size_t(i)] : 0);
-        e().prefs().SetInt("TotalCash", 1000);
+        e().prefs().SetInt("TotalCash", c.cash);
         RunTo(c.score);
         if (HasFatalFailure()) return;
         EXPECT_EQ(race->ScoreText->text, c.scoreText);
         host->RunFor(2.1);
         EXPECT_EQ(race->CashText->text, c.cashLine);
-        EXPECT_EQ(e().prefs().GetInt("TotalCash"), 1000 + c.paid);
-        EXPECT_EQ(race->TotalCashText->text, game::FormatMoney(1000 + c.paid));
+        EXPECT_EQ(e().prefs().GetInt("TotalCash"), c.cash + c.paid);
+        EXPECT_EQ(race->TotalCashText->text,
+                  c.cash + c.paid == 0 ? "$0" : game::FormatMoney(c.cash + c.paid));
         EXPECT_EQ(Stored(), c.storedAfter);
         std::vector<std::string> lines;
         for (const auto& t : race->scoreTexts) lines.push_back(t->text);

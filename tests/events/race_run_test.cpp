@@ -49,6 +49,8 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_FALSE(e().Find("trafficOBJ")) << "traffic hidden for the race";
     EXPECT_NEAR(car->transform().position().x, -265, 0.3f);
     EXPECT_EQ(phases.Sequence(), "Idle InZone Countdown");
+    engine::GameObject& total = race->totalDriftScoreText->gameObject();
+    EXPECT_FALSE(total.activeSelf()) << "the countdown shows no total beside it";
 
     // Countdown: one number a second with the first sound, then "GO!" with the second.
     std::vector<std::pair<std::string, double>> shown;
@@ -89,6 +91,8 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_TRUE(race->timerIsRunning);
     EXPECT_TRUE(race->timerGO->activeSelf());
     EXPECT_LT(drift->totalDriftScore, 777) << "zeroed at GO!";
+    EXPECT_TRUE(total.activeSelf());
+    EXPECT_TRUE(race->totalScore->activeSelf()) << "labelled SCORE while the race runs";
 
     EXPECT_EQ(race->phase(), game::RunPhase::Running);
 
@@ -101,6 +105,8 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     ASSERT_TRUE(race->RaceEndMenu->activeSelf());
     EXPECT_FALSE(drift->driftScoreMenu->activeSelf()) << "the last drift was banked first";
     EXPECT_FALSE(drift->CurrentScoreMenu->activeSelf());
+    EXPECT_FALSE(total.activeSelf()) << "the panel says the score";
+    EXPECT_FALSE(race->totalScore->activeSelf());
     const int score = static_cast<int>(std::floor(drift->totalDriftScore));
     EXPECT_GT(score, 200) << "the autopilot slides for a minute";
     EXPECT_EQ(race->ScoreText->text, game::FormatScore(score));
@@ -124,6 +130,7 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_FALSE(car->canControl);
     EXPECT_EQ(race->CashText->text, "");
     EXPECT_TRUE(race->countdownDisplay->gameObject().activeSelf());
+    EXPECT_FALSE(total.activeSelf()) << "no TOTAL beside the retry's countdown";
     EXPECT_FALSE(e().Find("trafficOBJ")) << "still racing";
 
     SlideUntilTimeOut();
@@ -143,6 +150,10 @@ TEST_F(RaceRun, FromTheStartButtonToTheResultsAndBack) {
     EXPECT_NE(e().Find("trafficOBJ"), nullptr) << "traffic back with \"Traffic\" 0";
     EXPECT_TRUE(race->raceStartColl->enabled());
     EXPECT_EQ(race->driftTXT->transform().localPosition().y, -91.57f);
+    // Free driving again: the driving total from before the races, not a race's score.
+    EXPECT_EQ(drift->totalDriftScore, 777);
+    EXPECT_TRUE(total.activeSelf());
+    EXPECT_EQ(race->totalDriftScoreText->text, "777");
     // Exit came before the payout line: the second run is paid all the same.
     host->RunFor(3);
     EXPECT_EQ(e().prefs().GetInt("TotalCash"), cashBefore + 2 * (secondScore / 200));

@@ -4,6 +4,7 @@
 
 #include "frontend/control_mode.h"
 #include "frontend_test_util.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/vehicle_manager.h"
 
 using frontendtest::Game;
@@ -18,6 +19,17 @@ void StartTitle(Game& g, int bt, bool pad) {
 }
 
 }  // namespace
+
+// The title shows the version the build was made with, the one `--version` prints.
+TEST(LoadingScreen, TitleShowsTheBuildsVersion) {
+    Game g;
+    StartTitle(g, 0, false);
+    engine::GameObject* version = g.e().Find("version");
+    ASSERT_NE(version, nullptr);
+    auto* text = version->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "v" SIDESLIP_VERSION);
+}
 
 // The first press: straight to loading, or the gamepad question when gamepad mode is stored
 // and no pad is there. The prompt matches the player's devices.

@@ -8,6 +8,7 @@
 #include "platform/graphics/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "temp_folder.h"
@@ -49,6 +50,29 @@ TEST(Tutorial, ShownOnAFreshStoreThenNeverAgain) {
         EXPECT_FALSE(g.Shown("tutPanel"));
     }
     std::filesystem::remove_all(dir);
+}
+
+// The pages run one way: Back stays on the first, Next on the last closes the tutorial rather
+// than starting it again.
+TEST(Tutorial, NextOnTheLastPageCloses) {
+    Game g;
+    g.Load(game::world::kCityScene);
+    ASSERT_TRUE(g.Shown("tutPanel"));
+    auto click = [&](const char* name) {
+        g.e().Find(name)->GetComponent<engine::Button>()->onClick.Invoke();
+        g.Step(1);
+    };
+    auto page = [&] { return g.e().Find("PageNumber")->GetComponent<engine::Text>()->text; };
+    EXPECT_EQ(page(), "1 / 4");
+    click("PreviousPage");
+    EXPECT_EQ(page(), "1 / 4");
+    for (const char* shown : {"2 / 4", "3 / 4", "4 / 4"}) {
+        click("NextPage");
+        EXPECT_EQ(page(), shown);
+    }
+    click("NextPage");
+    EXPECT_FALSE(g.Shown("tutPanel"));
+    EXPECT_EQ(g.e().prefs().GetInt("HasPlayedBefore", 0), 1);
 }
 
 // Closed from under the pause menu, the tutorial lets the car go only once the menu closes and

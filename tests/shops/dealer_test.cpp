@@ -10,6 +10,7 @@
 #include "platform/vehicle/car_camera.h"
 #include "platform/vehicle/dashboard.h"
 #include "shop_scene.h"
+#include "shops/cash_short_notice.h"
 #include "shops/dealer_car_selection.h"
 #include "shops/shop_triggers.h"
 
@@ -31,7 +32,7 @@ TEST(Dealer, AFreshStoreShowsTheStartingCarReadyToChoose) {
     EXPECT_EQ(s.TextOf("CarName"), "Ya Mum's Car");
     EXPECT_EQ(s.TextOf("Price"), "Stolen");
     EXPECT_EQ(s.TextOf("HasTurbo"), "No");
-    EXPECT_EQ(s.TextOf("MaxSpeed"), "150") << "nothing saved: the car's own top speed";
+    EXPECT_EQ(s.TextOf("MaxSpeed"), "150 km/h") << "nothing saved: the car's own top speed";
     EXPECT_TRUE(s.Shows("SelectButton"));
     EXPECT_FALSE(s.Shows("BuyButton"));
     EXPECT_FALSE(s.Shows("Cash"));
@@ -69,6 +70,14 @@ TEST(Dealer, BuyingTakesTheExactPriceAndARefusalChangesNothing) {
         EXPECT_EQ(s.Shows("Cash"), !c.buys);
         EXPECT_EQ(s.Shows("SelectButton"), c.buys);
         EXPECT_EQ(denied->isPlaying(), !c.buys) << "the refusal sound";
+        // Short of the price, Buy is dimmed and a press says by how much, for a moment.
+        EXPECT_EQ(s.Shows("NotEnoughCash"), !c.buys);
+        if (!c.buys) {
+            EXPECT_FALSE(s.Find<game::CashShortNotice>()->inReach());
+            EXPECT_EQ(s.Find<game::CashShortNotice>()->line->text, "Not enough cash: $1 short");
+            s.host.RunFor(game::CashShortNotice::kSeconds + 0.1);
+            EXPECT_FALSE(s.Shows("NotEnoughCash"));
+        }
         if (c.buys) {
             EXPECT_EQ(s.Find<game::UpdateCash>()->DealerCashText->text, "Cash: $0")
                 << "refreshed, though hidden with the cash panel";

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/number_format.h"
 #include "platform/engine/log.h"
 #include "platform/vehicle/dashboard.h"
 #include "shop_scene.h"
@@ -92,6 +93,9 @@ TEST(Garage, TiersLabelsAndPricesFollowCashOwnershipAndTheCar) {
             ASSERT_TRUE(s.Click(c.click));
         }
         EXPECT_EQ(s.prefs().GetInt("TotalCash", -1), c.cashAfter);
+        EXPECT_EQ(s.TextOf("UpgradesCashText"),
+                  c.cashAfter > 0 ? game::FormatCash(c.cashAfter) : "Cash: $0")
+            << "the garage's cash follows each purchase";
         EXPECT_EQ(Rows(s), c.rows);
         auto* g = s.Find<game::GarageCustomizer>();
         if (c.torque) {

@@ -265,6 +265,19 @@ void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
             BestFitSize(*font, text.text, r, style, text.resizeTextMinSize, text.resizeTextMaxSize);
     std::vector<TextLine> lines = LayoutText(*font, text.text, r, style);
     scratch_.clear();
+    if (text.outlineWidth > 0) {
+        // The glyphs drawn eight times around their place in the outline colour, then on top.
+        Color rim = text.outlineColor;
+        rim.a *= c.a;
+        const float w = text.outlineWidth;
+        const float d = w * 0.7071f;
+        const Vec2 offsets[] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        for (Vec2 o : offsets) {
+            const Mat4 shifted = m * Mat4::Translation({o.x, o.y, 0});
+            TextVertices(*font, lines, style.size, shifted, AxisScale(m), rim, scratch_);
+        }
+    }
     GLuint tex = TextVertices(*font, lines, style.size, m, AxisScale(m), c, scratch_);
     Queue(tex, shaders::kSpriteFont, scratch_);
 }

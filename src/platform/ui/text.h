@@ -38,6 +38,10 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A rim of outlineColor this many canvas units wide around every glyph (0: none), so the
+    // text reads over a sky as well as over a road.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 0.85f};
 };
 
 }  // namespace engine

@@ -93,14 +93,16 @@ void Dashboard::Build() {
     rpmGauge->fillMethod = engine::FillMethod::Horizontal;
     rpmGauge->SetFillAmount(0);
 
-    engine::GameObject& custom = Panel(e, self, "Customization", {0, 0.5f}, {40, 0}, {520, 420},
+    // At the left edge, narrow enough to leave the middle and the right of the screen to a
+    // shop's panel.
+    engine::GameObject& custom = Panel(e, self, "Customization", {0, 0.5f}, {24, 0}, {440, 420},
                                        {0.05f, 0.05f, 0.07f, 0.7f});
     customizationPanel = &custom;
-    engine::Text& title = Label(e, custom, "Title", {0.5f, 1}, {0, -50}, {480, 60}, 40,
+    engine::Text& title = Label(e, custom, "Title", {0.5f, 1}, {0, -20}, {420, 60}, 40,
                                 engine::TextAnchor::MiddleCenter);
     title.text = "CUSTOMIZATION";
     title.bold = true;
-    customizationText = &Label(e, custom, "Values", {0.5f, 0.5f}, {0, -30}, {460, 300}, 30,
+    customizationText = &Label(e, custom, "Values", {0.5f, 0.5f}, {0, -40}, {400, 300}, 30,
                                engine::TextAnchor::UpperLeft);
 
     engine::GameObject& top =
