@@ -22,8 +22,8 @@ engine::RectTransform& Place(engine::GameObject& o, engine::Vec2 anchor, engine:
     return *rt;
 }
 
-// The dark rim of the HUD's texts, in canvas units (3 pixels on a 1080-line screen).
-constexpr float kOutline = 3;
+// The dark rim of the HUD's texts, in canvas units (4 pixels on a 1080-line screen).
+constexpr float kOutline = 4;
 
 engine::Text& AddText(engine::Engine& e, engine::GameObject& parent, const char* name,
                       engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 pos, int fontSize,

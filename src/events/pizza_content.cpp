@@ -80,6 +80,7 @@ engine::GameObject& BuildArrow(engine::Engine& e, PizzaBoiTigger& mission) {
     text.bold = true;
     text.anchor = engine::TextAnchor::MiddleCenter;
     text.alignment = engine::TextAlignment::Center;
+    text.outlineWidth = 0.03f;  // readable over the sky and the road
     label.AddComponent<FaceTheCamera>();
     mission.distanceToShopTXT = text;
     arrow.SetActive(false);

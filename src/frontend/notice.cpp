@@ -81,9 +81,12 @@ void NoticeBoard::Update() {
     const engine::PreferencesState state = prefs.State();
     if (!watching_) {
         // A store that starts out unable to save has said so in the log already; the notice
-        // speaks of changes during the run.
+        // speaks of changes during the run, and once of another copy of the game holding the
+        // store, whose values this run shows but does not keep.
         watching_ = true;
         seen_ = state;
+        if (state == engine::PreferencesState::InUseElsewhere)
+            Show(kAnotherCopy, kNoticeSeconds * 2);
     }
     if (state != seen_) {
         if (const std::string line = TextFor(seen_, state); !line.empty())

@@ -31,6 +31,10 @@ struct NoticePlace {
     engine::Vec2 anchor;
     engine::Vec2 position;
 };
+// Said once, at the start, when another copy of the game is using the same data folder.
+inline constexpr const char* kAnotherCopy =
+    "Another copy of Sideslip is using this data folder: changes here will not be saved";
+
 // The city's place: the strip along the top edge, above every panel the city opens (the pause
 // menu, the settings, the events' end panels reach no higher), between the pause button and the
 // minimap; while driving it lies over the RESET and CAMERA buttons for its few seconds, which

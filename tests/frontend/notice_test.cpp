@@ -7,6 +7,7 @@
 #include "frontend_test_util.h"
 #include "platform/ui/text.h"
 #include "small_disk.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -41,6 +42,29 @@ TEST(Notice, ShowsOverTheTitleAndTheCityForAFewSecondsAndTheLatestWins) {
     EXPECT_EQ(NoticeShown(g), "second");
     g.host->RunFor(1);
     EXPECT_FALSE(g.Shown("NoticeText")) << "gone after its seconds";
+}
+
+// A second copy of the game on the same data folder says so on the title, once, and not again
+// in the city.
+TEST(Notice, AnotherCopyOnTheDataFolderIsSaidOnceAtTheStart) {
+    const auto dir = testsupport::MakeTempFolder("sideslip-second-copy");
+    {
+        Game first(dir);
+        first.Load(game::world::kTitleScene);
+        first.Step();
+        EXPECT_FALSE(first.Shown("NoticeText")) << "the first copy keeps the store";
+        Game second(dir);
+        second.Load(game::world::kTitleScene);
+        second.Step();
+        ASSERT_EQ(second.e().prefs().State(), engine::PreferencesState::InUseElsewhere);
+        EXPECT_EQ(NoticeShown(second), game::kAnotherCopy);
+        second.host->RunFor(game::kNoticeSeconds * 2 + 0.5);
+        EXPECT_FALSE(second.Shown("NoticeText"));
+        second.Load(game::world::kCityScene);
+        second.host->RunFor(1);
+        EXPECT_FALSE(second.Shown("NoticeText")) << "said once";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The race pays out in the city while the disk is full: the player is told once, the cash stays,

@@ -77,6 +77,25 @@ bool IsFigures(const std::string& s) {
     });
 }
 
+// A text's glyph quads, with its outline first when it has one (outlineWidth in the text's own
+// units); returns the atlas texture they use.
+GLuint OutlinedTextVertices(Font& font, const std::vector<TextLine>& lines, float size,
+                            const Mat4& toTarget, float pixelsPerUnit, Color color,
+                            float outlineWidth, Color outlineColor, std::vector<MeshVertex>& out) {
+    if (outlineWidth > 0) {
+        // The glyphs eight times around their place in the outline colour, then on top.
+        Color rim = outlineColor;
+        rim.a *= color.a;
+        const float w = outlineWidth, d = outlineWidth * 0.7071f;
+        const Vec2 offsets[] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        for (Vec2 o : offsets)
+            TextVertices(font, lines, size, toTarget * Mat4::Translation({o.x, o.y, 0}),
+                         pixelsPerUnit, rim, out);
+    }
+    return TextVertices(font, lines, size, toTarget, pixelsPerUnit, color, out);
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(GpuCache& cache, SpritePrograms& sprite, VertexStream& stream)
@@ -265,20 +284,8 @@ void UiRenderer::DrawText(const Text& text, const UiDrawItem& item) {
             BestFitSize(*font, text.text, r, style, text.resizeTextMinSize, text.resizeTextMaxSize);
     std::vector<TextLine> lines = LayoutText(*font, text.text, r, style);
     scratch_.clear();
-    if (text.outlineWidth > 0) {
-        // The glyphs drawn eight times around their place in the outline colour, then on top.
-        Color rim = text.outlineColor;
-        rim.a *= c.a;
-        const float w = text.outlineWidth;
-        const float d = w * 0.7071f;
-        const Vec2 offsets[] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
-                                {d, d}, {d, -d}, {-d, d}, {-d, -d}};
-        for (Vec2 o : offsets) {
-            const Mat4 shifted = m * Mat4::Translation({o.x, o.y, 0});
-            TextVertices(*font, lines, style.size, shifted, AxisScale(m), rim, scratch_);
-        }
-    }
-    GLuint tex = TextVertices(*font, lines, style.size, m, AxisScale(m), c, scratch_);
+    GLuint tex = OutlinedTextVertices(*font, lines, style.size, m, AxisScale(m), c,
+                                      text.outlineWidth, text.outlineColor, scratch_);
     Queue(tex, shaders::kSpriteFont, scratch_);
 }
 
@@ -369,8 +376,8 @@ void UiRenderer::DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4
                                   ? targetHeight / (2 * std::max(camera.orthographicSize, 0.01f))
                                   : targetHeight / (2 * std::max(dist, 0.1f) * tanHalf);
         scratch_.clear();
-        GLuint tex = TextVertices(*font, lines, style.size, model, pixelsPerUnit * scale, tm->color,
-                                  scratch_);
+        GLuint tex = OutlinedTextVertices(*font, lines, style.size, model, pixelsPerUnit * scale,
+                                          tm->color, tm->outlineWidth, tm->outlineColor, scratch_);
         if (scratch_.empty()) continue;
         if (!stateSet) {
             sprite_.SetMatrix(viewProj);

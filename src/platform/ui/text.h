@@ -41,7 +41,7 @@ public:
     // A rim of outlineColor this many canvas units wide around every glyph (0: none), so the
     // text reads over a sky as well as over a road.
     float outlineWidth = 0;
-    Color outlineColor{0, 0, 0, 0.85f};
+    Color outlineColor{0, 0, 0, 0.9f};
 };
 
 }  // namespace engine

@@ -25,6 +25,10 @@ public:
     // How lines of different length line up with each other.
     TextAlignment alignment = TextAlignment::Left;
     float lineSpacing = 1;
+    // A rim of outlineColor this wide around every glyph, in the text's own units (a line is
+    // fontSize * characterSize / 10 units tall); 0 draws none.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 0.9f};
 
 protected:
     void OnBecameLive() override;
