@@ -74,3 +74,16 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+
+# The browser build (README, "In the browser"): Debian's emscripten, and SDL2, Bullet and SQLite
+# built for the web from Debian's source packages, once, inside WEB_DIR.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8025
+
+.PHONY: web web-serve
+
+web: deps
+	bash scripts/build-web.sh $(WEB_DIR) $(JOBS)
+
+web-serve: web
+	python3 scripts/serve-web.py $(WEB_DIR) --port $(WEB_PORT)

@@ -11,6 +11,9 @@ PACKAGES=(
     fonts-dejavu-core
     desktop-file-utils
     libgtest-dev libgmock-dev libbenchmark-dev
+    # The browser build and its tests: the compiler, the tools that unpack and prepare the
+    # libraries' Debian source packages, the packed fonts, and the browser the tests drive.
+    emscripten dpkg-dev xz-utils tcl fonts-dejavu-extra chromium python3
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/browser_page.h"
 #include "app/demo.h"
 #include "app/heap_policy.h"
 #include "app/options.h"
@@ -40,13 +41,17 @@ int main(int argc, char** argv) {
         rc = RunDemo(*options);
     } else {
         rc = RunWindowedGame(*options);
-        if (rc == kNoDisplay) {
+        if (rc == kNoDisplay && RunsInBrowser()) {
+            // The page checked for WebGL 2 before it started the game; the browser refused it.
+            engine::LogError("The browser gave no WebGL 2 context.");
+        } else if (rc == kNoDisplay) {
             engine::LogWarning("No display could be opened: running the headless demo instead.");
             LaunchOptions demo = *options;
             demo.demo = true;
             rc = RunDemo(demo);
         }
     }
-    SDL_Quit();
+    // In the browser the game runs on after main returns (the page calls its frames).
+    if (!RunsInBrowser()) SDL_Quit();
     return rc;
 }

@@ -1,5 +1,11 @@
 #include "app/quiet_sound_library.h"
 
+#ifdef __EMSCRIPTEN__
+
+// A browser plays through its own audio: there is no sound library to quieten.
+void QuietSoundLibraryErrors() {}
+
+#else
 #include <dlfcn.h>
 
 namespace {
@@ -22,3 +28,4 @@ void QuietSoundLibraryErrors() {
     if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler")))
         set(&DropError);
 }
+#endif

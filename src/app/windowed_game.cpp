@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
+#include "app/browser_page.h"
+#include "app/main_loop.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -16,47 +19,87 @@
 #include "platform/sound/audio_module.h"
 #include "world/game_scenes.h"
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Everything the running game owns, on the heap: in the browser the frames run after the
+// function that started them has long returned.
+struct WindowedGame {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::SdlEventPump> pump;
+    Clock::time_point last = Clock::now();
+    bool titleShown = false;
+
+    ~WindowedGame() {
+        if (engine) engine->SetInputSource(nullptr);
+        pump.reset();
+        engine.reset();  // the renderer goes before its window
+        window.reset();
+    }
+
+    bool Frame() {
+        if (engine->app().quitRequested()) return false;
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine->Step(std::clamp(dt, 0.0f, 0.25f));
+        if (!titleShown) {
+            titleShown = true;
+            TellPageTheTitleIsUp();
+        }
+        return true;
+    }
+};
+
+// The browser's page is a phone's as much as a desktop's: no Quit button (a page does not
+// quit), and the page's back (the browser's back button or gesture) is the back key.
+engine::Platform PlatformFor(const LaunchOptions& options) {
+    if (options.androidLike || RunsInBrowser()) return engine::Platform::AndroidLike;
+    return engine::Platform::Desktop;
+}
+
+}  // namespace
+
 int RunWindowedGame(const LaunchOptions& options) {
+    auto game = std::make_unique<WindowedGame>();
     engine::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.offscreen = options.offscreen;
-    auto window = engine::Window::Create(wo);
-    if (!window) return kNoDisplay;
+    game->window = engine::Window::Create(wo);
+    if (!game->window) return kNoDisplay;
 
     engine::EngineOptions eo;
     eo.dataDir = options.dataDir;
-    eo.platform = options.androidLike ? engine::Platform::AndroidLike : engine::Platform::Desktop;
-    eo.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Engine engine(eo);
+    eo.platform = PlatformFor(options);
+    eo.seed = static_cast<uint32_t>(Clock::now().time_since_epoch().count());
+    game->engine = std::make_unique<engine::Engine>(eo);
+    engine::Engine& engine = *game->engine;
     engine.AddModule<engine::AudioModule>(engine, engine::OpenSdlAudio());
     engine::InstallStandardModules(engine);
     if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(engine, options.quality);
-    if (!engine::Renderer::Install(engine, *window)) {
+    if (!engine::Renderer::Install(engine, *game->window)) {
         engine::LogError("The renderer could not start on this OpenGL context.");
         return 1;
     }
 
-    engine::SdlEventPump pump(engine.app());
-    pump.SetWindow(window->sdlWindow());
-    pump.onQuit = [&] { engine.app().Quit(); };
-    pump.onFocusChanged = [&](bool focused) { engine.SetApplicationPaused(!focused); };
-    pump.onFunctionKey = [&](engine::Key key) {
-        if (key == engine::Key::F11) window->ToggleFullscreen();
+    game->pump = std::make_unique<engine::SdlEventPump>(engine.app());
+    engine::SdlEventPump& pump = *game->pump;
+    engine::Window& window = *game->window;
+    pump.SetWindow(window.sdlWindow());
+    pump.onQuit = [&engine] { engine.app().Quit(); };
+    pump.onFocusChanged = [&engine](bool focused) { engine.SetApplicationPaused(!focused); };
+    pump.onFunctionKey = [&window](engine::Key key) {
+        if (key == engine::Key::F11) window.ToggleFullscreen();
     };
     engine.SetInputSource(&pump);
 
     game::world::RegisterGameScenes(engine);
     engine.scenes().LoadScene(game::world::kTitleScene);
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!engine.app().quitRequested()) {
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Step(std::clamp(dt, 0.0f, 0.25f));
-    }
-    engine.SetInputSource(nullptr);
+    std::shared_ptr<WindowedGame> running = std::move(game);
+    RunFrames([running] { return running->Frame(); }, [] { TellPageTheGameEnded(); });
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "platform/engine/application.h"
 
 #include <pwd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +26,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser a link opens in a new tab, cut off from the game's page; no process is left
+// to wait for.
+int OpenWithDesktop(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return -1;
+}
+#else
 // Hands the address to xdg-open as one argument of its own, without a shell. Returns the
 // opener's process id, or -1.
 int OpenWithDesktop(const std::string& url) {
@@ -40,6 +52,7 @@ int OpenWithDesktop(const std::string& url) {
     }
     return static_cast<int>(pid);
 }
+#endif
 
 }  // namespace
 

@@ -98,7 +98,7 @@ void GlDevice::Clear(RenderTexture* target, bool clearDepth, bool clearColor, Co
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
-    glClearDepth(1);
+    ClearDepthTo(1);
     GLbitfield bits = (clearColor ? GL_COLOR_BUFFER_BIT : 0) |
                       (clearDepth && (!target || target->hasDepth()) ? GL_DEPTH_BUFFER_BIT : 0);
     if (bits) glClear(bits);

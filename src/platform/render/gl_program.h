@@ -1,11 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/math.h"
+#include "platform/render/gl_api.h"
 
 namespace engine::render {
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/gpu_cache.h"
 
 namespace engine::render {

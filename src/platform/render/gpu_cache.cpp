@@ -219,7 +219,7 @@ GLuint GpuCache::FramebufferFor(RenderTexture& rt) {
     glViewport(0, 0, rt.width(), rt.height());
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
-    glClearDepth(1);
+    ClearDepthTo(1);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | (wantDepth ? GL_DEPTH_BUFFER_BIT : 0));

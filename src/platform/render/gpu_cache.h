@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/render/gl_api.h"
 
 namespace engine {
 class GraphicsDevice;

@@ -170,7 +170,7 @@ void Renderer::RenderFrame() {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
-        glClearDepth(1);
+        render::ClearDepthTo(1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (ok()) {

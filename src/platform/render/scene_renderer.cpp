@@ -215,7 +215,7 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
         case CameraClearFlags::Nothing:
             break;
     }
-    glClearDepth(1);
+    ClearDepthTo(1);
     if (clear) glClear(clear);
 
     glEnable(GL_DEPTH_TEST);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -11,6 +9,7 @@
 #include "platform/graphics/geometry.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/effects_pass.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/shadow_map.h"
 #include "platform/render/sky_cube.h"
 #include "platform/render/static_batcher.h"

@@ -3,8 +3,20 @@
 namespace engine::render::shaders {
 
 std::string Compose(const char* body, std::string_view defines) {
-    // Every program starts here, so another GLSL dialect needs a change in this one place.
+    // Every program starts here, so another GLSL dialect needs a change in this one place:
+    // GLSL 3.30 on the desktop, GLSL ES 3.00 (WebGL 2) in the browser, where the precisions
+    // must be given. The bodies are written in what both share.
+#ifdef __EMSCRIPTEN__
+    std::string source =
+        "#version 300 es\n"
+        "precision highp float;\n"
+        "precision highp int;\n"
+        "precision highp sampler2D;\n"
+        "precision highp samplerCube;\n"
+        "precision highp sampler2DShadow;\n";
+#else
     std::string source = "#version 330 core\n";
+#endif
     source += defines;
     source += body;
     return source;
@@ -111,8 +123,8 @@ vec3 Facade(vec3 base, vec3 n) {
 vec3 Asphalt(vec3 base) {
     float g = Hash(floor(vWorldPos.xz * 5.0)) * 0.08 - 0.04;
     vec2 w = abs(fract(vWorldPos.xz * vec2(0.021, 0.017) + vWorldPos.zx * vec2(0.006, 0.009)) - 0.5);
-    float patch = (w.x + w.y) * 2.0 - 1.0;
-    return base * (1.0 + g + patch * 0.06);
+    float patches = (w.x + w.y) * 2.0 - 1.0;
+    return base * (1.0 + g + patches * 0.06);
 }
 
 // Square paving slabs with dark joints.

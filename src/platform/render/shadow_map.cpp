@@ -35,7 +35,8 @@ bool ShadowMap::Ensure(int resolution) {
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         LogError("Shadow map could not be made; shadows are off");
@@ -83,7 +84,7 @@ void ShadowMap::Render(Vec3 sunDirection, Vec3 focus, float radius, int resoluti
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClearDepth(1);
+    ClearDepthTo(1);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Front faces culled: the back sides of closed meshes cast, which keeps acne off lit faces.
     glEnable(GL_CULL_FACE);

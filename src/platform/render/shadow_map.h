@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/graphics/geometry.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gl_api.h"
 
 namespace engine::render {
 

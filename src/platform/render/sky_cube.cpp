@@ -54,8 +54,11 @@ bool SkyCube::Ensure() {
         failed_ = true;
         return false;
     }
-    // Filtering across face edges, so the seams of the cube do not show in the sky.
+    // Filtering across face edges, so the seams of the cube do not show in the sky (always so
+    // in OpenGL ES).
+#ifndef __EMSCRIPTEN__
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#endif
     return true;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 
 #include "platform/engine/math.h"
+#include "platform/render/gl_api.h"
 
 namespace engine::render {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/ui/rect.h"
 

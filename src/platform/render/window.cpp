@@ -1,10 +1,10 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/engine/log.h"
 #include "platform/graphics/graphics_device.h"
+#include "platform/render/gl_api.h"
 
 namespace engine {
 
@@ -45,14 +45,37 @@ bool InitVideo(bool offscreen) {
     return true;
 }
 
+// The context the renderer is written for: OpenGL 3.3 core, or OpenGL ES 3.0 in the browser
+// (what WebGL 2 offers).
+#ifdef __EMSCRIPTEN__
+constexpr int kContextMajor = 3, kContextMinor = 0;
+constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr const char* kContextName = "OpenGL ES 3.0 (WebGL 2)";
+#else
+constexpr int kContextMajor = 3, kContextMinor = 3;
+constexpr int kContextProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr const char* kContextName = "OpenGL 3.3 core";
+#endif
+
+// Empty when the current context is new enough, else what the driver offers.
+std::string MissingContextVersion() {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 was asked for: a context at all means the browser gave it.
+    return {};
+#else
+    if (epoxy_gl_version() >= 33) return {};
+    return std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     if (!InitVideo(options.offscreen)) return nullptr;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kContextMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kContextProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -74,16 +97,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     }
     win->context_ = SDL_GL_CreateContext(win->window_);
     if (!win->context_) {
-        LogError(std::string("Could not create an OpenGL 3.3 core context: ") + SDL_GetError());
+        LogError(std::string("Could not create an ") + kContextName +
+                 " context: " + SDL_GetError());
         SDL_DestroyWindow(win->window_);
         win->window_ = nullptr;
         return nullptr;
     }
     SDL_GL_MakeCurrent(win->window_, win->context_);
-    if (epoxy_gl_version() < 33) {
-        LogError("OpenGL 3.3 is needed, the driver offers " +
-                 std::to_string(epoxy_gl_version() / 10) + "." +
-                 std::to_string(epoxy_gl_version() % 10));
+    if (const std::string offered = MissingContextVersion(); !offered.empty()) {
+        LogError("OpenGL 3.3 is needed, the driver offers " + offered);
         return nullptr;  // the destructor frees what was made
     }
     if (options.vsync && !options.offscreen) {

@@ -133,6 +133,7 @@ void SdlEventPump::HandleWindow(const SDL_WindowEvent& w, Input& input) {
             SetFocus(true, input);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:  // a browser's tab put in the background, too
             SetFocus(false, input);
             break;
         default:
