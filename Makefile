@@ -2,10 +2,12 @@
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
+WEB_DIR ?= build-web
+WEB_PORT ?= 8025
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-release test-asan fuzz bench demo clean
+.PHONY: deps build run test test-release test-asan fuzz bench demo clean web web-serve
 
 deps:
 	@bash scripts/install-deps.sh
@@ -73,15 +75,10 @@ bench: build
 	$(BUILD_DIR)/sideslip_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)
 
 # The browser build (README, "In the browser"): Debian's emscripten, and SDL2, Bullet and SQLite
 # built for the web from Debian's source packages, once, inside WEB_DIR.
-WEB_DIR ?= build-web
-WEB_PORT ?= 8025
-
-.PHONY: web web-serve
-
 web: deps
 	bash scripts/build-web.sh $(WEB_DIR) $(JOBS)
 

@@ -25,8 +25,8 @@ target_link_options(sideslip PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS']"
-    "-sEXPORTED_FUNCTIONS=['_main','_sideslip_page_back']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
+    "-sEXPORTED_FUNCTIONS=['_main','_sideslip_page_back','_sideslip_page_query']"
     # What SDL2's browser code calls from JavaScript (its sound resumes on the first input).
     # (Listed in a file: their names start with a $, which the shell would read.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"

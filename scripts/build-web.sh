@@ -4,10 +4,11 @@
 #   scripts/build-web.sh [OUT] [JOBS]
 set -euo pipefail
 OUT=$(realpath -m "${1:-build-web}")
-JOBS=${2:-$(nproc)}
+# At most 6 compile jobs unless told: the tests build this beside everything else.
+JOBS=${2:-$(($(nproc) < 6 ? $(nproc) : 6))}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/web-env.sh
-source "$ROOT/scripts/web-env.sh"
+source "$ROOT/scripts/web-env.sh" || exit $?
 
 bash "$ROOT/scripts/build-web-deps.sh" "$OUT/deps" "$JOBS"
 if [ ! -f "$OUT/build.ninja" ]; then

@@ -27,6 +27,10 @@ Module.arguments = Module.arguments || [];
 })();
 
 Module.savesStored = 0;  // how many writes to the browser's storage finished (the tests read it)
+// Whether the save folder holds changes not yet in the browser's storage (the tests read it).
+Module.saveFolderUnstored = function () {
+  return storing || saveFolderState() !== storedState;
+};
 
 function saveFolderState() {
   var parts = [];

@@ -49,10 +49,18 @@
       else if (text) showStatus('Loading…');
     },
     onRuntimeInitialized: function () { showStatus('Starting…', 1); },
+    // For the browser tests: one line about the running game (src/app/browser_page.cpp).
+    query: function (what, name) {
+      return Module.ccall('sideslip_page_query', 'string', ['string', 'string'], [what, name]);
+    },
     onTitleUp: function () {
       Module.titleShownAfterMs = performance.now() - started;
       statusPanel.style.display = 'none';
       canvas.focus();
+    },
+    onScenarioEnded: function (status) {
+      showStatus(['Scenario passed', 'Scenario failed', 'Bad scenario'][status] ||
+                 'Scenario ended with ' + status + ' (the console has the details)');
     },
     onGameEnded: function () {
       document.body.classList.add('ended');

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (!options->scriptFile.empty()) {
         rc = RunScenario(*options);
+        TellPageTheScenarioEnded(rc);
     } else if (options->demo) {
         rc = RunDemo(*options);
     } else {

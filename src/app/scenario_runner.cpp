@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/game_queries.h"
 #include "app/scenario_script.h"
 #include "driving/autopilot.h"
 #include "platform/engine/engine.h"
@@ -17,10 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/ui/dropdown.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
-#include "platform/ui/text_mesh.h"
 #include "platform/vehicle/car.h"
 #include "platform/vehicle/vehicle_manager.h"
 #include "world/game_scenes.h"
@@ -39,16 +37,6 @@ int Frames(double seconds) {
     return static_cast<int>(std::lround(seconds / kStep));
 }
 
-std::string Describe(const engine::Preferences::Value& v) {
-    if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i) + " (int)";
-    if (auto* f = std::get_if<float>(&v)) {
-        std::ostringstream s;
-        s << *f << " (float)";
-        return s.str();
-    }
-    return "\"" + std::get<std::string>(v) + "\" (string)";
-}
-
 template <class T>
 bool Compare(const std::string& op, const T& seen, const T& wanted) {
     if (op == "=") return seen == wanted;
@@ -57,16 +45,6 @@ bool Compare(const std::string& op, const T& seen, const T& wanted) {
     if (op == "<=") return seen <= wanted;
     if (op == ">") return seen > wanted;
     return seen >= wanted;
-}
-
-// The text an object shows, from its UI text, its 3D text or a dropdown's caption; nothing when
-// it has none of them.
-std::optional<std::string> TextOf(const engine::GameObject& o) {
-    if (auto* t = o.GetComponent<engine::Text>()) return t->text;
-    if (auto* t = o.GetComponent<engine::TextMesh>()) return t->text;
-    if (auto* d = o.GetComponent<engine::Dropdown>(); d && d->captionText)
-        return d->captionText->text;
-    return std::nullopt;
 }
 
 class Runner {
@@ -202,7 +180,7 @@ private:
         } else if (n == "print-pref") {
             auto v = e().prefs().GetValue(c.args[0]);
             std::printf("%s = %s\n", Shown(c.args[0]).c_str(),
-                        Shown(v ? Describe(*v) : "(absent)").c_str());
+                        Shown(v ? DescribeStoredValue(*v) : "(absent)").c_str());
         } else if (n == "print-text") {
             std::optional<std::string> text = ActiveText(c.args[0], seen);
             std::printf("%s: %s\n", Shown(c.args[0]).c_str(),
@@ -288,7 +266,7 @@ private:
     bool ExpectPref(const std::string& key, const std::string& op, const std::string& wanted,
                     std::string& seen) {
         auto v = e().prefs().GetValue(key);
-        seen = key + " = " + (v ? Describe(*v) : "(absent)");
+        seen = key + " = " + (v ? DescribeStoredValue(*v) : "(absent)");
         // A quoted value is always text: "" is the empty string, "12" the two characters.
         if (wanted.size() >= 2 && wanted.front() == '"' && wanted.back() == '"') {
             if (v && !std::holds_alternative<std::string>(*v)) return false;

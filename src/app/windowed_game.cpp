@@ -33,6 +33,7 @@ struct WindowedGame {
     bool titleShown = false;
 
     ~WindowedGame() {
+        ShowGameToPage(nullptr);
         if (engine) engine->SetInputSource(nullptr);
         pump.reset();
         engine.reset();  // the renderer goes before its window
@@ -96,6 +97,7 @@ int RunWindowedGame(const LaunchOptions& options) {
     };
     engine.SetInputSource(&pump);
 
+    ShowGameToPage(&engine);
     game::world::RegisterGameScenes(engine);
     engine.scenes().LoadScene(game::world::kTitleScene);
 

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium (ctest runs each mode as a test):
+
+    browser_test.py WEB_DIR desktop [--shots DIR]   title, a key, the city, Select, driving on
+                                                     keys; the store kept over a reload and a
+                                                     browser restart
+    browser_test.py WEB_DIR phone [--shots DIR]     the same on a 2400x1080 touch screen at
+                                                     scale 3, driven with the on-screen buttons
+    browser_test.py WEB_DIR scenario NAME           a packed scenario (?script=NAME)
+    browser_test.py WEB_DIR no-webgl2               a browser without WebGL 2 gets the plain page
+
+Exit status 0 passed, 1 failed, 77 skipped (no Chromium, or no browser build).
+"""
+import argparse
+import math
+import os
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, DevToolsError, find_chromium  # noqa: E402
+from game_page import GamePage, Server  # noqa: E402
+
+SKIP = 77
+CAR = "YaMumsCar"  # the car on show when a new player reaches the showroom
+# What a new player's first minutes write to the store, read back after the reload.
+KEPT_KEYS = ("HasPlayedBefore", "SelectedVexaVehicle", "OwnsYaMumsCar", "TotalScores",
+             "TotalCash", "KorvoGraphicsQuality")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print(f"ok: {what}", flush=True)
+
+
+def distance(a, b):
+    return math.dist(a, b)
+
+
+def into_the_city(page, start_key, shots, tag):
+    """From the title through loading to the showroom, then Select; returns the car's spot."""
+    shown = page.wait_for_title()
+    print(f"title shown {shown:.0f} ms after the page started", flush=True)
+    check(page.colours_on_screen() > 50, "the title is drawn")
+    start_key()
+    # A new player's first-run tutorial comes up over the showroom.
+    page.wait_until_active("EndTut", timeout=180)
+    page.click_or_tap("EndTut")
+    page.wait_until_active("SelectButton", timeout=30)
+    check(page.active("SelectButton"), "the city opens at the showroom")
+    page.click_or_tap("SelectButton")
+    page.b.wait_for(f"Module.query('active', 'SelectButton') === 'no'", 30, "Select to act")
+    time.sleep(1)
+    if shots:
+        page.save(os.path.join(shots, f"{tag}-showroom.png"))
+    return page.position(CAR)
+
+
+def kept_values(page):
+    return {k: page.pref(k) for k in KEPT_KEYS}
+
+
+def wait_until_stored(page):
+    started = time.monotonic()
+    page.b.wait_for("!Module.saveFolderUnstored()", 30, "the save to reach IndexedDB", 0.05)
+    print(f"the save reached the browser's storage {1000 * (time.monotonic() - started):.0f} ms "
+          "after the last check found it changed", flush=True)
+
+
+def desktop(web_dir, shots, chromium):
+    profile = tempfile.mkdtemp(prefix="sideslip-profile-")
+    server = Server(web_dir)
+    try:
+        with Browser(chromium, profile=profile) as b:
+            b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720,
+                   deviceScaleFactor=1, mobile=False)
+            page = GamePage(b, server.url)
+            page.click_or_tap = page.click
+            page.open()
+            start = into_the_city(page, lambda: page.press("Space"), shots, "desktop")
+            check(b.evaluate("Module.SDL2.audioContext.state") == "running",
+                  "sound started with the first key")
+            page.hold_keys(["W"], 3)
+            page.hold_keys(["W", "D", "Space"], 0.8)
+            page.hold_keys(["W", "D"], 1.5)
+            moved = distance(start, page.position(CAR))
+            check(moved > 5, f"the keys drive the car ({moved:.0f} m)")
+            colours = page.colours_on_screen()
+            check(colours > 1000, f"the city is drawn ({colours} colours)")
+            if shots:
+                page.save(os.path.join(shots, "desktop-driving.png"))
+            time.sleep(1)
+            wait_until_stored(page)
+            before = kept_values(page)
+            print(f"stored: {before}", flush=True)
+            check(before["HasPlayedBefore"] == "1 (int)", "the tutorial's end is stored")
+            page.reload()
+            page.wait_for_title()
+            check(kept_values(page) == before, "the store is kept over a reload")
+        with Browser(chromium, profile=profile) as b:
+            page = GamePage(b, server.url)
+            page.open()
+            page.wait_for_title()
+            check(kept_values(page) == before, "the store is kept over a browser restart")
+    finally:
+        server.close()
+
+
+def phone(web_dir, shots, chromium):
+    server = Server(web_dir)
+    try:
+        with Browser(chromium) as b:
+            # 2400x1080 pixels at scale 3, held on its side.
+            b.call("Emulation.setDeviceMetricsOverride", width=800, height=360,
+                   deviceScaleFactor=3, mobile=True,
+                   screenOrientation={"type": "landscapePrimary", "angle": 90})
+            b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            page = GamePage(b, server.url)
+            page.click_or_tap = page.tap
+            page.open()
+
+            def tap_and_check_the_turn_prompt():
+                check(b.evaluate("getComputedStyle(document.getElementById('turn')).display")
+                      == "none", "a phone on its side is not asked to turn")
+                b.touch("touchStart", [(400, 180, 1)])
+                time.sleep(0.15)
+                b.touch("touchEnd", [])
+
+            start = into_the_city(page, tap_and_check_the_turn_prompt, shots, "phone")
+            gas, right = page.place("Gas"), page.place("Right")
+            b.touch("touchStart", [(gas[0], gas[1], 1)])
+            time.sleep(3)
+            b.touch("touchStart", [(gas[0], gas[1], 1), (right[0], right[1], 2)])
+            time.sleep(1)
+            b.touch("touchEnd", [])
+            moved = distance(start, page.position(CAR))
+            check(moved > 5, f"the on-screen buttons drive the car ({moved:.0f} m)")
+            colours = page.colours_on_screen()
+            check(colours > 1000, f"the city is drawn ({colours} colours)")
+            if shots:
+                page.save(os.path.join(shots, "phone-driving.png"))
+            b.call("Emulation.setDeviceMetricsOverride", width=360, height=800,
+                   deviceScaleFactor=3, mobile=True,
+                   screenOrientation={"type": "portraitPrimary", "angle": 0})
+            time.sleep(0.5)
+            check(b.evaluate("getComputedStyle(document.getElementById('turn')).display")
+                  == "flex", "a phone held upright is asked to turn")
+            if shots:
+                page.save(os.path.join(shots, "phone-upright.png"))
+    finally:
+        server.close()
+
+
+def scenario(web_dir, name, chromium):
+    server = Server(web_dir)
+    try:
+        with Browser(chromium) as b:
+            GamePage(b, server.url).open(f"?script={name}")
+            status = b.wait_for("!window.sideslipLeft && window.Module && "
+                                "Module.scenarioExitStatus !== undefined && "
+                                "String(Module.scenarioExitStatus)", 300, "the scenario's end")
+            for kind, text in b.console:
+                print(f"[{kind}] {text}")
+            check(status == "0", f"scenario {name} passes in the browser")
+    finally:
+        server.close()
+
+
+def no_webgl2(web_dir, chromium):
+    server = Server(web_dir)
+    try:
+        with Browser(chromium, extra_args=["--disable-webgl2"]) as b:
+            GamePage(b, server.url).open()
+            b.wait_for("!window.sideslipLeft && location.pathname.endsWith('no-webgl2.html') && "
+                       "document.body && document.body.innerText.includes('needs WebGL 2')",
+                       30, "the page without WebGL 2")
+            check(True, "a browser without WebGL 2 is told so in plain words")
+    finally:
+        server.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("web_dir")
+    parser.add_argument("mode", choices=["desktop", "phone", "scenario", "no-webgl2"])
+    parser.add_argument("name", nargs="?")
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    chromium = find_chromium()
+    if not chromium:
+        print("skipped: no Chromium on this machine (scripts/install-deps.sh installs it)")
+        return SKIP
+    if not os.path.isfile(os.path.join(args.web_dir, "sideslip.wasm")):
+        print(f"skipped: no browser build in {args.web_dir} (emscripten missing?)")
+        return SKIP
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    try:
+        if args.mode == "desktop":
+            desktop(args.web_dir, args.shots, chromium)
+        elif args.mode == "phone":
+            phone(args.web_dir, args.shots, chromium)
+        elif args.mode == "scenario":
+            scenario(args.web_dir, args.name, chromium)
+        else:
+            no_webgl2(args.web_dir, chromium)
+    except (Failure, DevToolsError) as e:
+        print(f"FAILED: {e}", flush=True)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
