@@ -73,116 +73,105 @@ def wait_until_stored(page):
           "after the last check found it changed", flush=True)
 
 
-def desktop(web_dir, shots, chromium):
+def desktop(url, shots, chromium):
     profile = tempfile.mkdtemp(prefix="sideslip-profile-")
-    server = Server(web_dir)
-    try:
-        with Browser(chromium, profile=profile) as b:
-            b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720,
-                   deviceScaleFactor=1, mobile=False)
-            page = GamePage(b, server.url)
-            page.click_or_tap = page.click
-            page.open()
-            start = into_the_city(page, lambda: page.press("Space"), shots, "desktop")
-            check(b.evaluate("Module.SDL2.audioContext.state") == "running",
-                  "sound started with the first key")
-            page.hold_keys(["W"], 3)
-            page.hold_keys(["W", "D", "Space"], 0.8)
-            page.hold_keys(["W", "D"], 1.5)
-            moved = distance(start, page.position(CAR))
-            check(moved > 5, f"the keys drive the car ({moved:.0f} m)")
-            colours = page.colours_on_screen()
-            check(colours > 1000, f"the city is drawn ({colours} colours)")
-            if shots:
-                page.save(os.path.join(shots, "desktop-driving.png"))
-            time.sleep(1)
+    with Browser(chromium, profile=profile) as b:
+        b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720,
+               deviceScaleFactor=1, mobile=False)
+        page = GamePage(b, url)
+        page.click_or_tap = page.click
+        page.open()
+        start = into_the_city(page, lambda: page.press("Space"), shots, "desktop")
+        check(b.evaluate("Module.SDL2.audioContext.state") == "running",
+              "sound started with the first key")
+        page.hold_keys(["W"], 3)
+        page.hold_keys(["W", "D", "Space"], 0.8)
+        page.hold_keys(["W", "D"], 1.5)
+        moved = distance(start, page.position(CAR))
+        check(moved > 5, f"the keys drive the car ({moved:.0f} m)")
+        colours = page.colours_on_screen()
+        check(colours > 1000, f"the city is drawn ({colours} colours)")
+        if shots:
+            page.save(os.path.join(shots, "desktop-driving.png"))
+        # A slide that ends banks its score a few seconds later: the store is read once the car
+        # has stood that long and everything is stored.
+        time.sleep(4)
+        while True:
             wait_until_stored(page)
             before = kept_values(page)
-            print(f"stored: {before}", flush=True)
-            check(before["HasPlayedBefore"] == "1 (int)", "the tutorial's end is stored")
-            page.reload()
-            page.wait_for_title()
-            check(kept_values(page) == before, "the store is kept over a reload")
-        with Browser(chromium, profile=profile) as b:
-            page = GamePage(b, server.url)
-            page.open()
-            page.wait_for_title()
-            check(kept_values(page) == before, "the store is kept over a browser restart")
-    finally:
-        server.close()
+            if not b.evaluate("Module.saveFolderUnstored()"):
+                break
+        print(f"stored: {before}", flush=True)
+        check(before["HasPlayedBefore"] == "1 (int)", "the tutorial's end is stored")
+        page.reload()
+        page.wait_for_title()
+        check(kept_values(page) == before, "the store is kept over a reload")
+    with Browser(chromium, profile=profile) as b:
+        page = GamePage(b, url)
+        page.open()
+        page.wait_for_title()
+        check(kept_values(page) == before, "the store is kept over a browser restart")
 
 
-def phone(web_dir, shots, chromium):
-    server = Server(web_dir)
-    try:
-        with Browser(chromium) as b:
-            # 2400x1080 pixels at scale 3, held on its side.
-            b.call("Emulation.setDeviceMetricsOverride", width=800, height=360,
-                   deviceScaleFactor=3, mobile=True,
-                   screenOrientation={"type": "landscapePrimary", "angle": 90})
-            b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-            page = GamePage(b, server.url)
-            page.click_or_tap = page.tap
-            page.open()
+def phone(url, shots, chromium):
+    with Browser(chromium) as b:
+        # 2400x1080 pixels at scale 3, held on its side.
+        b.call("Emulation.setDeviceMetricsOverride", width=800, height=360,
+               deviceScaleFactor=3, mobile=True,
+               screenOrientation={"type": "landscapePrimary", "angle": 90})
+        b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page = GamePage(b, url)
+        page.click_or_tap = page.tap
+        page.open()
 
-            def tap_and_check_the_turn_prompt():
-                check(b.evaluate("getComputedStyle(document.getElementById('turn')).display")
-                      == "none", "a phone on its side is not asked to turn")
-                b.touch("touchStart", [(400, 180, 1)])
-                time.sleep(0.15)
-                b.touch("touchEnd", [])
-
-            start = into_the_city(page, tap_and_check_the_turn_prompt, shots, "phone")
-            gas, right = page.place("Gas"), page.place("Right")
-            b.touch("touchStart", [(gas[0], gas[1], 1)])
-            time.sleep(3)
-            b.touch("touchStart", [(gas[0], gas[1], 1), (right[0], right[1], 2)])
-            time.sleep(1)
-            b.touch("touchEnd", [])
-            moved = distance(start, page.position(CAR))
-            check(moved > 5, f"the on-screen buttons drive the car ({moved:.0f} m)")
-            colours = page.colours_on_screen()
-            check(colours > 1000, f"the city is drawn ({colours} colours)")
-            if shots:
-                page.save(os.path.join(shots, "phone-driving.png"))
-            b.call("Emulation.setDeviceMetricsOverride", width=360, height=800,
-                   deviceScaleFactor=3, mobile=True,
-                   screenOrientation={"type": "portraitPrimary", "angle": 0})
-            time.sleep(0.5)
+        def tap_and_check_the_turn_prompt():
             check(b.evaluate("getComputedStyle(document.getElementById('turn')).display")
-                  == "flex", "a phone held upright is asked to turn")
-            if shots:
-                page.save(os.path.join(shots, "phone-upright.png"))
-    finally:
-        server.close()
+                  == "none", "a phone on its side is not asked to turn")
+            b.touch("touchStart", [(400, 180, 1)])
+            time.sleep(0.15)
+            b.touch("touchEnd", [])
+
+        start = into_the_city(page, tap_and_check_the_turn_prompt, shots, "phone")
+        gas, right = page.place("Gas"), page.place("Right")
+        b.touch("touchStart", [(gas[0], gas[1], 1)])
+        time.sleep(3)
+        b.touch("touchStart", [(gas[0], gas[1], 1), (right[0], right[1], 2)])
+        time.sleep(1)
+        b.touch("touchEnd", [])
+        moved = distance(start, page.position(CAR))
+        check(moved > 5, f"the on-screen buttons drive the car ({moved:.0f} m)")
+        colours = page.colours_on_screen()
+        check(colours > 1000, f"the city is drawn ({colours} colours)")
+        if shots:
+            page.save(os.path.join(shots, "phone-driving.png"))
+        b.call("Emulation.setDeviceMetricsOverride", width=360, height=800,
+               deviceScaleFactor=3, mobile=True,
+               screenOrientation={"type": "portraitPrimary", "angle": 0})
+        time.sleep(0.5)
+        check(b.evaluate("getComputedStyle(document.getElementById('turn')).display")
+              == "flex", "a phone held upright is asked to turn")
+        if shots:
+            page.save(os.path.join(shots, "phone-upright.png"))
 
 
-def scenario(web_dir, name, chromium):
-    server = Server(web_dir)
-    try:
-        with Browser(chromium) as b:
-            GamePage(b, server.url).open(f"?script={name}")
-            status = b.wait_for("!window.sideslipLeft && window.Module && "
-                                "Module.scenarioExitStatus !== undefined && "
-                                "String(Module.scenarioExitStatus)", 300, "the scenario's end")
-            for kind, text in b.console:
-                print(f"[{kind}] {text}")
-            check(status == "0", f"scenario {name} passes in the browser")
-    finally:
-        server.close()
+def scenario(url, name, chromium):
+    with Browser(chromium) as b:
+        GamePage(b, url).open(f"?script={name}")
+        status = b.wait_for("!window.sideslipLeft && window.Module && "
+                            "Module.scenarioExitStatus !== undefined && "
+                            "String(Module.scenarioExitStatus)", 300, "the scenario's end")
+        for kind, text in b.console:
+            print(f"[{kind}] {text}")
+        check(status == "0", f"scenario {name} passes in the browser")
 
 
-def no_webgl2(web_dir, chromium):
-    server = Server(web_dir)
-    try:
-        with Browser(chromium, extra_args=["--disable-webgl2"]) as b:
-            GamePage(b, server.url).open()
-            b.wait_for("!window.sideslipLeft && location.pathname.endsWith('no-webgl2.html') && "
-                       "document.body && document.body.innerText.includes('needs WebGL 2')",
-                       30, "the page without WebGL 2")
-            check(True, "a browser without WebGL 2 is told so in plain words")
-    finally:
-        server.close()
+def no_webgl2(url, chromium):
+    with Browser(chromium, extra_args=["--disable-webgl2"]) as b:
+        GamePage(b, url).open()
+        b.wait_for("!window.sideslipLeft && location.pathname.endsWith('no-webgl2.html') && "
+                   "document.body && document.body.innerText.includes('needs WebGL 2')",
+                   30, "the page without WebGL 2")
+        check(True, "a browser without WebGL 2 is told so in plain words")
 
 
 def main():
@@ -201,18 +190,21 @@ def main():
         return SKIP
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
+    server = Server(args.web_dir)
     try:
         if args.mode == "desktop":
-            desktop(args.web_dir, args.shots, chromium)
+            desktop(server.url, args.shots, chromium)
         elif args.mode == "phone":
-            phone(args.web_dir, args.shots, chromium)
+            phone(server.url, args.shots, chromium)
         elif args.mode == "scenario":
-            scenario(args.web_dir, args.name, chromium)
+            scenario(server.url, args.name, chromium)
         else:
-            no_webgl2(args.web_dir, chromium)
+            no_webgl2(server.url, chromium)
     except (Failure, DevToolsError) as e:
         print(f"FAILED: {e}", flush=True)
         return 1
+    finally:
+        server.close()
     print("passed")
     return 0
 

@@ -144,12 +144,17 @@ class Browser:
     def wait_for(self, expression, timeout, what=None, poll=0.2):
         """Waits until the page's expression is true; returns its value."""
         deadline = time.monotonic() + timeout
+        last_error = ""
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except DevToolsError as e:  # a page on its way in or out answers nothing
+                value, last_error = None, f" (last: {e})"
             if value:
                 return value
             time.sleep(poll)
-        raise DevToolsError(f"timed out after {timeout} s waiting for {what or expression}")
+        raise DevToolsError(
+            f"timed out after {timeout} s waiting for {what or expression}{last_error}")
 
     def screenshot(self):
         return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
