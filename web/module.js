@@ -21,6 +21,11 @@ Module.arguments = Module.arguments || [];
     }
     return;
   }
+  var bench = params.get('bench');
+  if (bench !== null && /^[0-5]$/.test(bench)) {
+    Module.arguments.push('--frame-bench', bench);
+    return;
+  }
   Module.arguments.push('--data-dir', SAVE_DIR);
   var quality = params.get('quality');
   if (quality !== null && /^[0-5]$/.test(quality)) Module.arguments.push('--quality', quality);

@@ -17,6 +17,17 @@ namespace {
 engine::Engine* shownGame = nullptr;
 }  // namespace
 
+void TellPageTheBenchEnded([[maybe_unused]] double medianMs, [[maybe_unused]] double p99Ms) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(
+        {
+            Module.benchP99Ms = $1;
+            Module.benchMedianMs = $0;
+        },
+        medianMs, p99Ms);
+#endif
+}
+
 void ShowGameToPage(engine::Engine* engine) {
     shownGame = engine;
 }

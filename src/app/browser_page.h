@@ -17,6 +17,8 @@ constexpr bool RunsInBrowser() {
 void TellPageTheGameEnded();
 // A scenario (?script=NAME) finished with this exit status (0 passed, 1 failed, 2 bad script).
 void TellPageTheScenarioEnded(int exitStatus);
+// The frame benchmark (?bench=N) finished: its median and 99th percentile frame in ms.
+void TellPageTheBenchEnded(double medianMs, double p99Ms);
 // The title is on screen and ready for its first key (the page's load time ends here).
 void TellPageTheTitleIsUp();
 

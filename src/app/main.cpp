@@ -4,6 +4,7 @@
 
 #include "app/browser_page.h"
 #include "app/demo.h"
+#include "app/frame_bench.h"
 #include "app/heap_policy.h"
 #include "app/options.h"
 #include "app/quiet_sound_library.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     if (!options->scriptFile.empty()) {
         rc = RunScenario(*options);
         TellPageTheScenarioEnded(rc);
+    } else if (options->frameBench >= 0) {
+        rc = RunFrameBench(*options);
     } else if (options->demo) {
         rc = RunDemo(*options);
     } else {

@@ -26,6 +26,7 @@ const std::string& LaunchUsage() {
         "       sideslip --demo [--seconds N] [--shots DIR] [--data-dir DIR] [--size WxH]\n"
         "       sideslip --script FILE [--data-dir DIR] [--shots DIR] [--size WxH]\n"
         "       sideslip --export FILE | --import FILE [--data-dir DIR]\n"
+        "       sideslip --frame-bench N [--size WxH]\n"
         "       sideslip --version | --help\n"
         "\n"
         "  --data-dir DIR  where the saved game lives (default: the user's data folder)\n"
@@ -48,6 +49,8 @@ const std::string& LaunchUsage() {
         "  --import FILE   replace the progress with that file's, after checking all of it;\n"
         "                  what it replaces is kept in the data folder as\n"
         "                  progress-before-import.sideslip, which --import takes back\n"
+        "  --frame-bench N time 600 frames of the autopilot's drive round the first plaza at\n"
+        "                  quality N in the game's window; prints the median and 99th percentile\n"
         "\n"
         "In the game: Escape (or Start) opens the pause menu, with Quit and the settings\n"
         "(graphics quality among them); F11 toggles full screen, F12 saves a screenshot into\n"
@@ -130,6 +133,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, std::stri
             if (!v) return std::nullopt;
             if (!ParseInt(v, o.quality) || o.quality < 0 || o.quality > 5) {
                 error = "--quality takes a level from 0 (Very Low) to 5 (Ultra)";
+                return std::nullopt;
+            }
+        } else if (a == "--frame-bench") {
+            const char* v = value("--frame-bench");
+            if (!v) return std::nullopt;
+            if (!ParseInt(v, o.frameBench) || o.frameBench < 0 || o.frameBench > 5) {
+                error = "--frame-bench takes a quality level from 0 (Very Low) to 5 (Ultra)";
                 return std::nullopt;
             }
         } else if (a == "--version") {

@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::filesystem::path scriptFile;  // empty: no scenario
     std::filesystem::path exportFile;  // empty: no export
     std::filesystem::path importFile;  // empty: no import
+    int frameBench = -1;               // a quality level: time the benchmark city's frames
 };
 
 inline constexpr int kMinWindowSide = 64;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/browser_page.h"
+#include "app/browser_quality_pick.h"
 #include "app/main_loop.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
@@ -29,6 +30,7 @@ struct WindowedGame {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::SdlEventPump> pump;
+    std::unique_ptr<BrowserQualityPick> qualityPick;  // in the browser only
     Clock::time_point last = Clock::now();
     bool titleShown = false;
 
@@ -46,6 +48,7 @@ struct WindowedGame {
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine->Step(std::clamp(dt, 0.0f, 0.25f));
+        if (qualityPick) qualityPick->Frame(dt);
         if (!titleShown) {
             titleShown = true;
             TellPageTheTitleIsUp();
@@ -63,13 +66,18 @@ engine::Platform PlatformFor(const LaunchOptions& options) {
 
 }  // namespace
 
-int RunWindowedGame(const LaunchOptions& options) {
-    auto game = std::make_unique<WindowedGame>();
+std::unique_ptr<engine::Window> OpenGameWindow(const LaunchOptions& options, bool vsync) {
     engine::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.offscreen = options.offscreen;
-    game->window = engine::Window::Create(wo);
+    wo.vsync = vsync;
+    return engine::Window::Create(wo);
+}
+
+int RunWindowedGame(const LaunchOptions& options) {
+    auto game = std::make_unique<WindowedGame>();
+    game->window = OpenGameWindow(options);
     if (!game->window) return kNoDisplay;
 
     engine::EngineOptions eo;
@@ -80,6 +88,8 @@ int RunWindowedGame(const LaunchOptions& options) {
     engine::Engine& engine = *game->engine;
     engine.AddModule<engine::AudioModule>(engine, engine::OpenSdlAudio());
     engine::InstallStandardModules(engine);
+    if (RunsInBrowser())
+        game->qualityPick = std::make_unique<BrowserQualityPick>(engine, options.quality >= 0);
     if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(engine, options.quality);
     if (!engine::Renderer::Install(engine, *game->window)) {
         engine::LogError("The renderer could not start on this OpenGL context.");

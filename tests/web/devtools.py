@@ -27,7 +27,10 @@ class DevToolsError(RuntimeError):
 class Browser:
     """One headless Chromium with one page. Use as a context manager."""
 
-    def __init__(self, chromium, extra_args=(), profile=None):
+    # Software WebGL 2, the same on every machine.
+    SWIFTSHADER = ("--use-angle=swiftshader", "--enable-unsafe-swiftshader")
+
+    def __init__(self, chromium, extra_args=(), profile=None, gl_args=SWIFTSHADER):
         # A profile given is kept (a later browser started on it finds the page's storage).
         self.keep_profile = profile is not None
         self.profile = profile or tempfile.mkdtemp(prefix="sideslip-chromium-")
@@ -37,8 +40,7 @@ class Browser:
                 "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic",
                 "--disable-extensions", "--mute-audio",
-                # Software WebGL 2, the same on every machine.
-                "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                *gl_args,
                 # Frames and timers run on in a page nobody looks at.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows",
