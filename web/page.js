@@ -29,9 +29,12 @@
 
   // The browser's back leaves the page unless there is a page of ours to go back to: one is put
   // in front, and each back puts it there again and hands the game its back key.
+  // Once the game has ended, back leaves the page as usual.
+  var gameEnded = false;
   function catchBack() {
     history.pushState({ sideslip: true }, '');
     window.addEventListener('popstate', function () {
+      if (gameEnded) return;
       if (window.Module && Module._sideslip_page_back) Module._sideslip_page_back();
       history.pushState({ sideslip: true }, '');
     });
@@ -63,6 +66,7 @@
                  'Scenario ended with ' + status + ' (the console has the details)');
     },
     onGameEnded: function () {
+      gameEnded = true;
       document.body.classList.add('ended');
     },
     onAbort: function (what) {

@@ -54,11 +54,11 @@ def into_the_city(page, start_key, shots, tag):
     page.click_or_tap("EndTut")
     page.wait_until_active("SelectButton", timeout=30)
     check(page.active("SelectButton"), "the city opens at the showroom")
-    page.click_or_tap("SelectButton")
-    page.b.wait_for(f"Module.query('active', 'SelectButton') === 'no'", 30, "Select to act")
-    time.sleep(1)
     if shots:
         page.save(os.path.join(shots, f"{tag}-showroom.png"))
+    page.click_or_tap("SelectButton")
+    page.b.wait_for("Module.query('active', 'SelectButton') === 'no'", 30, "Select to act")
+    time.sleep(1)
     return page.position(CAR)
 
 
@@ -93,6 +93,13 @@ def desktop(url, shots, chromium):
         check(colours > 1000, f"the city is drawn ({colours} colours)")
         if shots:
             page.save(os.path.join(shots, "desktop-driving.png"))
+        # Another tab in front hides the page: the game pauses as on losing focus.
+        other = b.call("Target.createTarget", url="about:blank", browser_level=True)["targetId"]
+        b.wait_for("document.visibilityState === 'hidden'", 30, "the page to be hidden")
+        b.call("Target.closeTarget", targetId=other, browser_level=True)
+        b.wait_for("document.visibilityState === 'visible'", 30, "the page to show again")
+        page.wait_until_active("OptionsMenus", timeout=30)
+        check(True, "a hidden tab pauses the game")
         # A slide that ends banks its score a few seconds later: the store is read once the car
         # has stood that long and everything is stored.
         time.sleep(4)
@@ -144,6 +151,12 @@ def phone(url, shots, chromium):
         check(colours > 1000, f"the city is drawn ({colours} colours)")
         if shots:
             page.save(os.path.join(shots, "phone-driving.png"))
+        # The browser's back gesture is the phone's back key: it pauses the drive.
+        b.evaluate("history.back()")
+        page.wait_until_active("OptionsMenus", timeout=30)
+        check(True, "the browser's back opens the pause menu")
+        if shots:
+            page.save(os.path.join(shots, "phone-paused.png"))
         b.call("Emulation.setDeviceMetricsOverride", width=360, height=800,
                deviceScaleFactor=3, mobile=True,
                screenOrientation={"type": "portraitPrimary", "angle": 0})
