@@ -6,6 +6,8 @@
                                                      browser restart
     browser_test.py WEB_DIR phone [--shots DIR]     the same on a 2400x1080 touch screen at
                                                      scale 3, driven with the on-screen buttons
+    browser_test.py WEB_DIR race [--shots DIR]      a new player drives to race 1, runs it, and
+                                                     finds the payout kept after a reload
     browser_test.py WEB_DIR scenario NAME           a packed scenario (?script=NAME)
     browser_test.py WEB_DIR no-webgl2               a browser without WebGL 2 gets the plain page
 
@@ -167,6 +169,51 @@ def phone(url, shots, chromium):
             page.save(os.path.join(shots, "phone-upright.png"))
 
 
+def race(url, shots, chromium):
+    with Browser(chromium) as b:
+        b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720,
+               deviceScaleFactor=1, mobile=False)
+        page = GamePage(b, url)
+        page.click_or_tap = page.click
+        page.open()
+        into_the_city(page, lambda: page.press("Space"), shots, "race")
+        # Race 1's start zone, 9 m round (-265, -26): at speed to just short of it, then in slowly.
+        page.drive_to(CAR, -290, -26, within=8)
+        page.stop(CAR)
+        left = page.drive_to(CAR, -265, -26, within=3, top_speed=4)
+        page.stop(CAR)
+        check(left <= 4, f"the keys take the car into race 1's start zone ({left:.0f} m short)")
+        page.wait_until_active("raceStart01Button", timeout=15)
+        page.click("raceStart01Button")
+        page.wait_until_active("CountdownDisplay", timeout=15)
+        check(True, "race 1 starts from its button")
+        time.sleep(4)  # the countdown
+        # Circles round the plaza with a handbrake kick each lap, as the demo slides.
+        ends = time.monotonic() + 58
+        while time.monotonic() < ends and not page.active("Race01RaceEndMenu"):
+            page.hold_keys(["W", "D", "Space"], 0.6)
+            page.hold_keys(["W", "D"], 2.5)
+            if shots and not os.path.exists(os.path.join(shots, "race-running.png")):
+                page.save(os.path.join(shots, "race-running.png"))
+        page.wait_until_active("Race01RaceEndMenu", timeout=150)
+        # The results panel counts up the payout, then banks it.
+        b.wait_for("!['(absent)', '0 (int)'].includes(Module.query('pref', 'TotalCash'))", 15,
+                   "the payout")
+        time.sleep(1.5)
+        if shots:
+            page.save(os.path.join(shots, "race-results.png"))
+        cash = page.pref("TotalCash")
+        best = page.pref("HighScore01-0")
+        print(f"race 1: best {best}, cash {cash}", flush=True)
+        check(True, "the race pays into the cash")
+        while page.b.evaluate("Module.saveFolderUnstored()"):
+            time.sleep(0.05)
+        page.reload()
+        page.wait_for_title()
+        check(page.pref("TotalCash") == cash and page.pref("HighScore01-0") == best,
+              "the payout and the best score are kept over a reload")
+
+
 def scenario(url, name, chromium):
     with Browser(chromium) as b:
         GamePage(b, url).open(f"?script={name}")
@@ -190,7 +237,7 @@ def no_webgl2(url, chromium):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("web_dir")
-    parser.add_argument("mode", choices=["desktop", "phone", "scenario", "no-webgl2"])
+    parser.add_argument("mode", choices=["desktop", "phone", "race", "scenario", "no-webgl2"])
     parser.add_argument("name", nargs="?")
     parser.add_argument("--shots")
     args = parser.parse_args()
@@ -209,6 +256,8 @@ def main():
             desktop(server.url, args.shots, chromium)
         elif args.mode == "phone":
             phone(server.url, args.shots, chromium)
+        elif args.mode == "race":
+            race(server.url, args.shots, chromium)
         elif args.mode == "scenario":
             scenario(server.url, args.name, chromium)
         else:

@@ -2,6 +2,7 @@
 running game (Module.query, src/app/browser_page.cpp), press keys, tap, take screenshots.
 """
 import json
+import math
 import os
 import subprocess
 import sys
@@ -15,7 +16,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 KEYS = {
     "Space": (" ", "Space", 32), "Enter": ("Enter", "Enter", 13),
     "W": ("w", "KeyW", 87), "A": ("a", "KeyA", 65), "S": ("s", "KeyS", 83),
-    "D": ("d", "KeyD", 68),
+    "D": ("d", "KeyD", 68), "M": ("m", "KeyM", 77),
 }
 
 
@@ -147,3 +148,56 @@ class GamePage:
                 return
             time.sleep(0.05)
         raise DevToolsError("the saved game never reached the browser's storage")
+
+    def drive_to(self, car, x, z, timeout=90, within=8, top_speed=None):
+        """Drives the car to (x, z) with the keys, as a player would: W held (let go above
+        top_speed m/s), A or D while the way ahead turns off the car's heading. Returns the
+        distance left."""
+        held = set()
+
+        def hold(key, on):
+            if on != (key in held):
+                self.b.key(*KEYS[key], on)
+                (held.add if on else held.discard)(key)
+
+        prev = self.position(car)
+        left = math.hypot(x - prev[0], z - prev[2])
+        deadline = time.monotonic() + timeout
+        hold("W", True)
+        last, last_at = prev, time.monotonic()
+        try:
+            while left > within and time.monotonic() < deadline:
+                time.sleep(0.15)
+                cur = self.position(car)
+                now = time.monotonic()
+                speed = math.dist(cur, last) / max(now - last_at, 1e-3)
+                last, last_at = cur, now
+                hold("W", top_speed is None or speed < top_speed)
+                dx, dz = cur[0] - prev[0], cur[2] - prev[2]
+                tx, tz = x - cur[0], z - cur[2]
+                left = math.hypot(tx, tz)
+                if math.hypot(dx, dz) > 0.2:  # heading known from the last stretch
+                    turn = math.degrees(math.atan2(dz * tx - dx * tz, dx * tx + dz * tz))
+                    hold("D", turn > 8)
+                    hold("A", turn < -8)
+                    prev = cur
+        finally:
+            for key in list(held):
+                hold(key, False)
+        return left
+
+    def stop(self, car, timeout=10):
+        """Brakes until the car stands."""
+        deadline = time.monotonic() + timeout
+        prev = self.position(car)
+        self.b.key(*KEYS["S"], True)
+        try:
+            while time.monotonic() < deadline:
+                time.sleep(0.2)
+                cur = self.position(car)
+                if math.dist(prev, cur) < 0.05:
+                    return True
+                prev = cur
+        finally:
+            self.b.key(*KEYS["S"], False)
+        return False
