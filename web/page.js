@@ -20,7 +20,6 @@
   var statusPanel = document.getElementById('status');
   var statusText = document.getElementById('status-text');
   var statusBar = document.getElementById('status-bar');
-  var started = performance.now();
 
   function showStatus(text, share) {
     if (text) statusText.textContent = text;
@@ -57,7 +56,8 @@
       return Module.ccall('sideslip_page_query', 'string', ['string', 'string'], [what, name]);
     },
     onTitleUp: function () {
-      Module.titleShownAfterMs = performance.now() - started;
+      // Since the page was asked for (the browser's navigation start).
+      Module.titleShownAfterMs = performance.now();
       statusPanel.style.display = 'none';
       canvas.focus();
     },

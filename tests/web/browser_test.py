@@ -48,7 +48,7 @@ def distance(a, b):
 def into_the_city(page, start_key, shots, tag):
     """From the title through loading to the showroom, then Select; returns the car's spot."""
     shown = page.wait_for_title()
-    print(f"title shown {shown:.0f} ms after the page started", flush=True)
+    print(f"title shown {shown:.0f} ms after the page was asked for", flush=True)
     check(page.colours_on_screen() > 50, "the title is drawn")
     start_key()
     # A new player's first-run tutorial comes up over the showroom.
