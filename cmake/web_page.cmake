@@ -26,7 +26,7 @@ target_link_options(sideslip PRIVATE
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-    "-sEXPORTED_FUNCTIONS=['_main','_sideslip_page_back','_sideslip_page_query']"
+    "-sEXPORTED_FUNCTIONS=['_main','_sideslip_page_back','_sideslip_page_focus','_sideslip_page_query']"
     # What SDL2's browser code calls from JavaScript (its sound resumes on the first input).
     # (Listed in a file: their names start with a $, which the shell would read.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"

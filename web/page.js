@@ -81,6 +81,12 @@
   });
   catchBack();
 
+  // The turn prompt covers the game: while it shows, the game has no focus and so pauses.
+  var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  upright.addEventListener('change', function () {
+    if (window.Module && Module._sideslip_page_focus) Module._sideslip_page_focus(!upright.matches);
+  });
+
   var script = document.createElement('script');
   script.src = 'sideslip.js';
   script.onerror = function () { showStatus('The game could not be downloaded.'); };

@@ -159,12 +159,16 @@ def phone(url, shots, chromium):
         check(True, "the browser's back opens the pause menu")
         if shots:
             page.save(os.path.join(shots, "phone-paused.png"))
+        page.tap("Resume")
+        b.wait_for("Module.query('active', 'OptionsMenus') === 'no'", 30, "Resume to act")
         b.call("Emulation.setDeviceMetricsOverride", width=360, height=800,
                deviceScaleFactor=3, mobile=True,
                screenOrientation={"type": "portraitPrimary", "angle": 0})
         time.sleep(0.5)
         check(b.evaluate("getComputedStyle(document.getElementById('turn')).display")
               == "flex", "a phone held upright is asked to turn")
+        page.wait_until_active("OptionsMenus", timeout=30)
+        check(True, "the game waits behind the turn prompt")
         if shots:
             page.save(os.path.join(shots, "phone-upright.png"))
 
