@@ -77,6 +77,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sideslip_page_query(const char* what
 }
 #endif
 
+bool PageOnADesktop() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return window.matchMedia('(pointer: coarse)').matches ? 0 : 1; }) != 0;
+#else
+    return false;
+#endif
+}
+
 // The page (web/page.js) sets these hooks on the module object; a page without them is fine.
 void TellPageTheGameEnded() {
 #ifdef __EMSCRIPTEN__

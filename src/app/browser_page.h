@@ -13,6 +13,9 @@ constexpr bool RunsInBrowser() {
 #endif
 }
 
+// Whether the page is seen on a desktop rather than a phone or tablet (whose main pointer is a
+// finger); false outside a browser.
+bool PageOnADesktop();
 // The game has stopped (the player quit): the page says so in place of the canvas.
 void TellPageTheGameEnded();
 // A scenario (?script=NAME) finished with this exit status (0 passed, 1 failed, 2 bad script).

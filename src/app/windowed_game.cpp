@@ -86,6 +86,7 @@ int RunWindowedGame(const LaunchOptions& options) {
     eo.seed = static_cast<uint32_t>(Clock::now().time_since_epoch().count());
     game->engine = std::make_unique<engine::Engine>(eo);
     engine::Engine& engine = *game->engine;
+    if (RunsInBrowser()) engine.app().SetKeyboardFirst(PageOnADesktop());
     engine.AddModule<engine::AudioModule>(engine, engine::OpenSdlAudio());
     engine::InstallStandardModules(engine);
     if (RunsInBrowser())

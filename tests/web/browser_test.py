@@ -185,9 +185,14 @@ def race(url, shots, chromium):
         page.drive_to(CAR, -290, -26, within=8)
         page.stop(CAR)
         left = page.drive_to(CAR, -265, -26, within=3, top_speed=4)
-        page.stop(CAR)
+        stopped = page.stop(CAR)
         check(left <= 4, f"the keys take the car into race 1's start zone ({left:.0f} m short)")
-        page.wait_until_active("raceStart01Button", timeout=15)
+        try:
+            page.wait_until_active("raceStart01Button", timeout=15)
+        except DevToolsError:
+            print(f"stopped {stopped}, car at {page.position(CAR)}, paused "
+                  f"{page.active('OptionsMenus')}", flush=True)
+            raise
         page.click("raceStart01Button")
         page.wait_until_active("CountdownDisplay", timeout=15)
         check(True, "race 1 starts from its button")

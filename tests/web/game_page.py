@@ -186,18 +186,39 @@ class GamePage:
                 hold(key, False)
         return left
 
-    def stop(self, car, timeout=10):
-        """Brakes until the car stands."""
+    def stop(self, car, timeout=20):
+        """Brakes (S) while the car rolls, then holds the handbrake until it has stood for a
+        second: S alone would start reversing, and a busy machine may draw no frame for a
+        fifth of a second, which is not standing still."""
         deadline = time.monotonic() + timeout
-        prev = self.position(car)
-        self.b.key(*KEYS["S"], True)
+        prev, prev_at = self.position(car), time.monotonic()
+        still_since = None
+        braking = None
+
+        def press(key):
+            nonlocal braking
+            if braking != key:
+                if braking:
+                    self.b.key(*KEYS[braking], False)
+                self.b.key(*KEYS[key], True)
+                braking = key
+
         try:
+            press("S")
             while time.monotonic() < deadline:
                 time.sleep(0.2)
-                cur = self.position(car)
-                if math.dist(prev, cur) < 0.05:
+                cur, now = self.position(car), time.monotonic()
+                speed = math.dist(prev, cur) / max(now - prev_at, 1e-3)
+                if speed < 1.0:
+                    press("Space")
+                if speed >= 0.1:
+                    still_since = None
+                elif still_since is None:
+                    still_since = now
+                elif now - still_since >= 1.0:
                     return True
-                prev = cur
+                prev, prev_at = cur, now
         finally:
-            self.b.key(*KEYS["S"], False)
+            if braking:
+                self.b.key(*KEYS[braking], False)
         return False

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,10 @@ public:
 
     // Whether the player's first controls here are a keyboard (a desktop) rather than touch (a
     // phone): the control mode a fresh start takes.
-    bool keyboardFirst() const { return platform == Platform::Desktop; }
+    bool keyboardFirst() const { return keyboardFirst_.value_or(platform == Platform::Desktop); }
+    // Where the platform alone cannot tell: a browser's page on a desktop is played with keys
+    // first, on a phone with touch.
+    void SetKeyboardFirst(bool keyboard) { keyboardFirst_ = keyboard; }
 
     bool quitRequested() const { return quitRequested_; }
     void Quit() { quitRequested_ = true; }
@@ -50,6 +54,7 @@ private:
     void ReapOpeners();
     std::vector<int> openers_;
     bool quitRequested_ = false;
+    std::optional<bool> keyboardFirst_;
     std::function<void(const std::string&)> urlOpener_;
     std::vector<std::string> openedUrls_;
 };
