@@ -1,9 +1,9 @@
-# The browser build's libraries: SDL2, Bullet and SQLite built for the web by
+# The browser build's libraries: SDL2, Bullet, SQLite and zlib built for the web by
 # scripts/build-web-deps.sh into SIDESLIP_WEB_DEPS (a folder of the build), given here the same
 # target names as the desktop build's packages, so the rest of the build reads alike.
 set(SIDESLIP_WEB_DEPS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH
-    "Where scripts/build-web-deps.sh put the web copies of SDL2, Bullet and SQLite")
-foreach(lib SDL2 BulletDynamics BulletCollision LinearMath sqlite3)
+    "Where scripts/build-web-deps.sh put the web copies of SDL2, Bullet, SQLite and zlib")
+foreach(lib SDL2 BulletDynamics BulletCollision LinearMath sqlite3 z)
     if(NOT EXISTS "${SIDESLIP_WEB_DEPS}/lib/lib${lib}.a")
         message(FATAL_ERROR "lib${lib}.a is missing in ${SIDESLIP_WEB_DEPS}/lib: "
             "run scripts/build-web-deps.sh (make web does)")
@@ -25,6 +25,10 @@ target_link_libraries(PkgConfig::BULLET INTERFACE
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_include_directories(SQLite::SQLite3 INTERFACE "${SIDESLIP_WEB_DEPS}/include")
 target_link_libraries(SQLite::SQLite3 INTERFACE "${SIDESLIP_WEB_DEPS}/lib/libsqlite3.a")
+
+add_library(ZLIB::ZLIB INTERFACE IMPORTED)
+target_include_directories(ZLIB::ZLIB INTERFACE "${SIDESLIP_WEB_DEPS}/include")
+target_link_libraries(ZLIB::ZLIB INTERFACE "${SIDESLIP_WEB_DEPS}/lib/libz.a")
 
 # stb is headers only: Debian's copy serves the browser build as well, seen through a folder of
 # its own (the rest of /usr/include is the desktop's C library, not the browser's).

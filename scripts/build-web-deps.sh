@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser copies of SDL2, Bullet and SQLite from Debian's source packages into
+# Builds the browser copies of SDL2, Bullet, SQLite and zlib from Debian's source packages into
 # OUT/prefix (OUT is the web build folder, default build-web/deps). Each library is built once:
 # a stamp per library keeps later runs to a few milliseconds. Nothing is fetched from anywhere
 # but the machine's own Debian mirror, and nothing lands outside OUT.
@@ -137,7 +137,26 @@ build_sqlite() {
     touch "$(stamp sqlite)"
 }
 
+build_zlib() {
+    [ -f "$(stamp zlib)" ] && return
+    echo "build-web-deps: zlib" >&2
+    local src
+    src=$(fetch_source zlib 'zlib-*')
+    mkdir -p "$OUT/build-zlib"
+    local objects=()
+    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast \
+        inflate inftrees trees uncompr zutil; do
+        quietly zlib emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$f.c" -o "$OUT/build-zlib/$f.o"
+        objects+=("$OUT/build-zlib/$f.o")
+    done
+    rm -f "$PREFIX/lib/libz.a"
+    quietly zlib emar rcs "$PREFIX/lib/libz.a" "${objects[@]}"
+    cp "$src/zlib.h" "$src/zconf.h" "$PREFIX/include/"
+    touch "$(stamp zlib)"
+}
+
 build_sdl2
 build_bullet
 build_sqlite
-echo "build-web-deps: SDL2, Bullet and SQLite are in $PREFIX" >&2
+build_zlib
+echo "build-web-deps: SDL2, Bullet, SQLite and zlib are in $PREFIX" >&2
