@@ -69,9 +69,16 @@ class GamePage:
     def active(self, name):
         return self.query("active", name) == "yes"
 
-    def position(self, name):
-        text = self.query("position", name)
-        return tuple(float(v) for v in text.split()) if text else None
+    def position(self, name, timeout=10):
+        """Where the active object is; waits while it is briefly away (a car being reset)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            text = self.query("position", name)
+            if text:
+                return tuple(float(v) for v in text.split())
+            if time.monotonic() > deadline:
+                raise DevToolsError(f"no active object named {name}")
+            time.sleep(0.1)
 
     def wait_until_active(self, name, timeout=120):
         deadline = time.monotonic() + timeout
