@@ -30,7 +30,7 @@ constexpr float kPizzaSpotRadius = 20;
         "RACE " #n,                                                                               \
         "raceStart" #nn "ResumeButton",                                                           \
         MapPlace{"Race" #nn, "Race " #n, "Drift race: one minute, best score wins",               \
-                 MapSymbol::Flag, kRaceColour, Zembla::MapIconType::Default, engine::Vec3 start}, \
+                 MapSymbol::Flag, kRaceColour, Zembla::MapIconType::Important, engine::Vec3 start}, \
         &H::raceStart##nn##Button,                                                                \
         &H::raceStart##nn##ResumeButton,                                                          \
         &H::raceStart##nn##Buttonactive,                                                          \

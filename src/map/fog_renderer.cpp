@@ -1,5 +1,7 @@
 #include "map/fog_renderer.h"
 
+#include <algorithm>
+
 #include "map/map_manager.h"
 #include "map/map_scene_data.h"
 #include "map/map_settings.h"
@@ -71,6 +73,19 @@ engine::Rect FogRenderer::FogQuad(engine::Vec2 m, float radius, float k, engine:
     return engine::Rect::MinMax(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
 }
 
+bool FogRenderer::IsUpToDate() const {
+    return has_last_ && painted_ == last_circles_;
+}
+
+size_t FogRenderer::FirstHoleToCut(const Frame& frame, int32_t version, size_t circles) const {
+    if (!has_last_ || !rendered_ || !(frame == last_) || circles < last_circles_) return 0;
+    // Every change of the set counts once: when there were exactly as many changes as new
+    // circles, nothing already cut changed its radius.
+    const uint32_t changes = static_cast<uint32_t>(version) - static_cast<uint32_t>(last_version_);
+    if (changes != circles - last_circles_) return 0;
+    return painted_;
+}
+
 void FogRenderer::RenderFog() {
     MapLevelSettings* s = MapLevelSettings::Get();
     MapManager* manager = MapManager::Get();
@@ -78,28 +93,43 @@ void FogRenderer::RenderFog() {
     const std::shared_ptr<MapSceneData> data = manager->GetMapSceneData();
     if (!data) return;
 
-    PaintKey key{data.get(),
-                 data->fog_reveal.version(),
-                 data->fog_reveal.size(),
-                 ViewOf(viewer_.get()),
-                 texture_size_,
-                 s->zone->GetSize(),
-                 s->zone->transform().version(),
-                 multi_resolution,
-                 fog_color};
-    if (has_last_ && key == last_ && rendered_) {
+    const Frame frame{data.get(),
+                      multi_resolution ? ViewOf(viewer_.get()) : ViewState{},
+                      texture_size_,
+                      s->zone->GetSize(),
+                      s->zone->transform().version(),
+                      multi_resolution,
+                      fog_color};
+    const int32_t version = data->fog_reveal.version();
+    const size_t circles = data->fog_reveal.size();
+    const size_t from = FirstHoleToCut(frame, version, circles);
+    if (from == circles && has_last_ && rendered_) {
         ++skipped_;
+        last_version_ = version;
+        last_circles_ = circles;
         return;
     }
+    const size_t most = static_cast<size_t>(std::max(holes_per_paint, 1));
+    const size_t to = std::min(circles, from + most);
+    CutHoles(*data, from, to, from == 0);
+    rendered_ = true;
+    last_ = frame;
+    last_version_ = version;
+    last_circles_ = circles;
+    painted_ = to;
+    has_last_ = true;
+    ++paints_;
+}
 
+void FogRenderer::CutHoles(const MapSceneData& data, size_t from, size_t to, bool clear) {
+    MapLevelSettings* s = MapLevelSettings::Get();
     const float d = s->zone->GetSize().y;
-    const float f = key.view.factor;
-    const engine::Vec2 c = key.view.centre;
     float k = 1;
     engine::Vec2 o;
     if (multi_resolution) {
-        k = f * 0.5f;
-        o = c * (f * 0.25f);
+        const ViewState view = ViewOf(viewer_.get());
+        k = view.factor * 0.5f;
+        o = view.centre * (view.factor * 0.25f);
     }
 
     engine::GL& gl = engine::GL::Of(engine());
@@ -107,29 +137,31 @@ void FogRenderer::RenderFog() {
     gl.SetActiveTarget(render_texture_.get());
     gl.PushMatrix();
     gl.LoadOrtho();
-    gl.Clear(true, true, fog_color);
-    gl.Color(fog_color);
-    bg_mat_->SetPass(engine(), 0);
-    gl.Begin(engine::GL::QUADS);
-    QuadVertices(gl, 0, 0, 1, 1);
-    gl.End();
+    if (clear) {
+        gl.Clear(true, true, fog_color);
+        gl.Color(fog_color);
+        bg_mat_->SetPass(engine(), 0);
+        gl.Begin(engine::GL::QUADS);
+        QuadVertices(gl, 0, 0, 1, 1);
+        gl.End();
+    }
 
-    // Every hole of this paint in one batch.
+    // Every hole of this paint in one batch; holes wholly outside the texture cut nothing.
     fog_mat_->SetPass(engine(), 0);
     gl.Begin(engine::GL::QUADS);
-    for (const auto& [point, radius] : data->fog_reveal) {
+    auto it = data.fog_reveal.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto end = data.fog_reveal.begin() + static_cast<std::ptrdiff_t>(to);
+    for (; it != end; ++it) {
+        const auto& [point, radius] = *it;
         const engine::Rect q =
             FogQuad(MapTool::GetFogMapPos(point), radius, k, o, d, aspect_ratio_);
+        if (q.xMax() < 0 || q.yMax() < 0 || q.xMin() > 1 || q.yMin() > 1) continue;
         QuadVertices(gl, q.xMin(), q.yMin(), q.xMax(), q.yMax());
     }
     gl.End();
 
     gl.PopMatrix();
     gl.SetActiveTarget(previous);
-    rendered_ = true;
-    last_ = key;
-    has_last_ = true;
-    ++paints_;
 }
 
 }  // namespace Zembla

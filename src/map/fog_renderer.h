@@ -22,6 +22,13 @@ class MapViewer;
 // Paints the fog of war of the current scene into an off-screen texture: opaque fog with a soft
 // round hole for every revealed circle. All holes of one paint go to the graphics device as one
 // batch.
+//
+// Holes only ever get added, and each hole scales what is there down by its own alpha, so the
+// order they are cut in does not matter: while the view stays (always, without
+// multi-resolution) a paint cuts only the holes added since the last one into the texture as it
+// is. A full repaint (first paint, a new view, a radius that grew, another fog set) cuts at most
+// `holes_per_paint` holes and carries on at the next paint, so a large save never stalls a
+// frame; until it has caught up the texture shows more fog, never less.
 class FogRenderer : public engine::Component {
 public:
     std::shared_ptr<engine::Material> bg_material;   // paints the texture opaque in "_Color"
@@ -29,6 +36,7 @@ public:
     engine::Color fog_color{0, 0, 0, 1};
     int32_t render_texture_size = 1024;
     bool multi_resolution = true;
+    int32_t holes_per_paint = 1024;
 
     void Awake() override;
     void Start() override;
@@ -47,22 +55,28 @@ public:
     // Paints that reached the target, and paints skipped because nothing they draw had changed.
     uint64_t paintCount() const { return paints_; }
     uint64_t skippedCount() const { return skipped_; }
+    // Holes in the texture now, and whether every stored circle has been cut.
+    size_t paintedHoles() const { return painted_; }
+    bool IsUpToDate() const;
 
 private:
     bool Init();
-    // Everything a paint depends on; equal keys paint equal pixels.
-    struct PaintKey {
+    // Everything but the circles that places the holes; while it stays, holes can be added to
+    // what the texture holds.
+    struct Frame {
         const MapSceneData* data = nullptr;
-        int32_t version = -1;
-        size_t circles = 0;
         ViewState view;
         TextureSize size;
         engine::Vec2 zone_size;
         unsigned long long zone_version = 0;
         bool multi = true;
         engine::Color colour;
-        bool operator==(const PaintKey&) const = default;
+        bool operator==(const Frame&) const = default;
     };
+    // The first hole to cut: `painted_` when only new circles came since the last paint, 0 when
+    // the texture must start over.
+    size_t FirstHoleToCut(const Frame& frame, int32_t version, size_t circles) const;
+    void CutHoles(const MapSceneData& data, size_t from, size_t to, bool clear);
 
     engine::Ref<MapViewer> viewer_;
     std::shared_ptr<engine::RenderTexture> render_texture_;
@@ -70,7 +84,10 @@ private:
     TextureSize texture_size_;
     float aspect_ratio_ = 1;
     bool inited_ = false, rendered_ = false;
-    PaintKey last_;
+    Frame last_;
+    int32_t last_version_ = 0;
+    size_t last_circles_ = 0;
+    size_t painted_ = 0;
     bool has_last_ = false;
     uint64_t paints_ = 0, skipped_ = 0;
 };

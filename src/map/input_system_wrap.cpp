@@ -31,6 +31,8 @@ std::optional<engine::PadButton> ButtonOf(GamepadControl c) {
             return engine::PadButton::North;
         case GamepadControl::Start:
             return engine::PadButton::Start;
+        case GamepadControl::Select:
+            return engine::PadButton::Select;
         case GamepadControl::LeftShoulder:
             return engine::PadButton::LeftShoulder;
         case GamepadControl::RightShoulder:
@@ -62,6 +64,20 @@ void InputSystemWrap::Start() {
         const engine::Vec2 r = GetRightStick(pad);
         return {r.x, r.y + (GetAxis(pad, self->zoom_in) - GetAxis(pad, self->zoom_out))};
     };
+    controls->gamepad_zoom_step = [self] {
+        if (!self) return 0;
+        const engine::GamepadState* pad = self->active_gamepad();
+        return (WasPressed(pad, self->zoom_step_in) ? 1 : 0) -
+               (WasPressed(pad, self->zoom_step_out) ? 1 : 0);
+    };
+    const auto pressOf = [self](GamepadControl InputSystemWrap::*control) {
+        return [self, control] {
+            return self && WasPressed(self->active_gamepad(), self.get()->*control);
+        };
+    };
+    controls->gamepad_accept = pressOf(&InputSystemWrap::accept);
+    controls->gamepad_cancel = pressOf(&InputSystemWrap::cancel);
+    controls->gamepad_map = pressOf(&InputSystemWrap::map);
     auto before = std::move(controls->gamepad_update);
     controls->gamepad_update = [self, before] {
         if (before) before();

@@ -3,6 +3,7 @@
 #include "core/layers.h"
 #include "frontend/map_buttons.h"
 #include "map/input_system_wrap.h"
+#include "map/map_autosave.h"
 #include "map/map_capture.h"
 #include "map/map_controls.h"
 #include "map/map_icon.h"
@@ -54,6 +55,21 @@ std::shared_ptr<engine::Texture> PlayerPicture(engine::Engine& e) {
 
 }  // namespace
 
+std::shared_ptr<Zembla::MapSettingsData> CityMapSettings() {
+    auto d = std::make_shared<Zembla::MapSettingsData>();
+    // One reveal clears the street the car is on and the buildings on both sides: a street is
+    // 22 m wide and a block 46 m deep, so 55 m with the fog's soft rim (the inner 60 % of each
+    // hole is clear) shows the next street's kerb faintly. The grid (about 10 m by 5 m over the
+    // 780 m by 391 m zone) stays fine against that radius, and a whole city of it is a few
+    // thousand points at most.
+    d->fog_reveal_radius = 55;
+    d->fog_precision = 80;
+    // From the whole city (zoom 0) to street level: at zoom 1 the full map window shows about
+    // 50 m from top to bottom.
+    d->zoom_max = 8;
+    return d;
+}
+
 Zembla::MapIcon& AddMapIcon(engine::Transform& parent, const std::string& id,
                             std::shared_ptr<engine::Texture> picture, const std::string& title,
                             const std::string& desc, Zembla::MapIconType type) {
@@ -85,7 +101,7 @@ void BuildMapContent(engine::Engine& e, const std::vector<MapPlace>& places) {
     auto& settingsObject = e.CreateObject("MapLevelSettings");
     auto& settings = settingsObject.AddComponent<Zembla::MapLevelSettings>();
     settings.zone = zone;
-    settings.data = std::make_shared<Zembla::MapSettingsData>();
+    settings.data = CityMapSettings();
 
     auto& captureObject = e.CreateObject("MapCapture");
     auto& capture = captureObject.AddComponent<Zembla::MapCapture>();
@@ -107,6 +123,7 @@ void BuildMapContent(engine::Engine& e, const std::vector<MapPlace>& places) {
     manager.map_ui = MakeMapUiTemplate(sizes);
     manager.event_system = MakeEventSystemTemplate();
     managerObject.AddComponent<FullMapRestsTheCamera>();
+    managerObject.AddComponent<MapAutosave>();
 
     BuildMinimap(e, sizes);
 

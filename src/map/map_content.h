@@ -6,6 +6,7 @@
 
 #include "map/map_icon.h"
 #include "map/map_pictures.h"
+#include "map/map_settings.h"
 #include "platform/engine/engine.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ struct MapPlace {
     Zembla::MapIconType type;
     engine::Vec3 position;
 };
+
+// The city's values of the map settings: the reveal radius and fog grid, the zoom range.
+std::shared_ptr<Zembla::MapSettingsData> CityMapSettings();
 
 // The city's map: level settings with the zone fitted around the city by a one-time capture from
 // above, the map controls with the gamepad bridge, the map manager with the full map panel, the

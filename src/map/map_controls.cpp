@@ -54,10 +54,13 @@ void MapControls::ReadPinch(const engine::Input& in) {
     const engine::Vec2 p1 = in.GetTouch(0).position, p2 = in.GetTouch(1).position;
     if (is_zoom_mode_) {
         const float h = in.screenSize().y > 0 ? in.screenSize().y : 1.0f;
-        zoom_val_touch_ =
-            (engine::Vec2::Distance(p1, p2) - engine::Vec2::Distance(prev_touch1_, prev_touch2_)) /
-            h;
+        const float now = engine::Vec2::Distance(p1, p2);
+        const float before = engine::Vec2::Distance(prev_touch1_, prev_touch2_);
+        zoom_val_touch_ = (now - before) / h;
+        // Fingers that start on one spot give no ratio until they part.
+        if (before > 1.0f && now > 1.0f) pinch_ratio_ = now / before;
     }
+    pinch_centre_ = (p1 + p2) * 0.5f;
     prev_touch1_ = p1;
     prev_touch2_ = p2;
     is_zoom_mode_ = true;
@@ -68,6 +71,8 @@ void MapControls::Update() {
     zoom_val_ = 0;
     press_accept_ = press_cancel_ = press_map_ = false;
     zoom_val_touch_ = 0;
+    zoom_steps_ = 0;
+    pinch_ratio_ = 1;
     if (paused) return;
 
     const engine::Input& in = engine().input();
@@ -78,6 +83,10 @@ void MapControls::Update() {
             move_ += engine::Vec3{m.x, m.y, 0};
         }
         if (gamepad_zoom) zoom_val_ += gamepad_zoom().y;
+        if (gamepad_zoom_step) zoom_steps_ += gamepad_zoom_step();
+        press_accept_ = press_accept_ || (gamepad_accept && gamepad_accept());
+        press_cancel_ = press_cancel_ || (gamepad_cancel && gamepad_cancel());
+        press_map_ = press_map_ || (gamepad_map && gamepad_map());
         if (gamepad_update) gamepad_update();
     }
     const float l = move_.Length();

@@ -5,6 +5,7 @@
 #include "frontend/map_buttons.h"
 #include "map/fog_renderer.h"
 #include "map/map_manager.h"
+#include "map/map_content.h"
 #include "map/map_pictures.h"
 #include "map/map_renderer.h"
 #include "map/map_ui.h"
@@ -51,8 +52,13 @@ Zembla::MapViewer& BuildView(engine::Engine& e, engine::GameObject& parent, int3
     raw.raycastTarget = false;
     auto& fog = render.AddComponent<Zembla::FogRenderer>();
     fog.render_texture_size = fog_size;
+    // The fog covers the whole zone whatever the view, so panning and zooming never repaint it
+    // and driving only adds the new holes. It is soft enough to be magnified to street level.
+    fog.multi_resolution = false;
     fog.bg_material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "MapFogBg");
     fog.fog_material = std::make_shared<engine::Material>(engine::ShaderKind::SoftHole, "MapFog");
+    // Clear inside, with a rim over the outer 40 % of the radius.
+    fog.fog_material->SetFloat("_Softness", 0.4f);
     fog.fog_color = {0.07f, 0.08f, 0.11f, 1};
     auto& map = render.AddComponent<Zembla::MapRenderer>();
     map.render_texture_size = map_size;
@@ -60,12 +66,20 @@ Zembla::MapViewer& BuildView(engine::Engine& e, engine::GameObject& parent, int3
     return viewer;
 }
 
+// Magnifications of the map views (1 shows the whole city's height).
+constexpr float kFullMapOpening = 2.5f;
+constexpr float kMinimapMagnification = 3.0f;
+
+float ZoomFor(float magnification) {
+    return Zembla::MapViewer::ZoomForMagnification(magnification, CityMapSettings()->zoom_max);
+}
+
 }  // namespace
 
 MapViewSizes MapViewSizesFor(int quality_level) {
-    if (quality_level <= 1) return {768, 384, 256, 128, 1024};
-    if (quality_level <= 3) return {1024, 512, 384, 192, 1536};
-    return {1536, 768, 512, 256, 2048};
+    if (quality_level <= 1) return {768, 512, 256, 256, 1024};
+    if (quality_level <= 3) return {1024, 768, 384, 384, 1536};
+    return {1536, 1024, 512, 512, 2048};
 }
 
 engine::Template MakeEventSystemTemplate() {
@@ -126,7 +140,8 @@ engine::Template MakeMapUiTemplate(const MapViewSizes& sizes) {
                 Rect(closeText).StretchToParent();
                 AddText(closeText, "Close", 36);
 
-                root.AddComponent<Zembla::MapUI>();
+                // Opens on a few blocks round the car: about 160 m from top to bottom.
+                root.AddComponent<Zembla::MapUI>().map_zoom = ZoomFor(kFullMapOpening);
             }};
 }
 
@@ -146,6 +161,8 @@ engine::GameObject& BuildMinimap(engine::Engine& e, const MapViewSizes& sizes) {
     Zembla::MapViewer& viewer = BuildView(e, inner, sizes.mini_map, sizes.mini_fog);
     viewer.locked = true;
     auto& minimap = panel.AddComponent<Zembla::Minimap>();
+    // The streets round the car: about 130 m across.
+    minimap.map_zoom = ZoomFor(kMinimapMagnification);
     engine::Ref<Zembla::Minimap> ref(minimap);
     panel.AddComponent<engine::Button>().onClick.AddListener([ref] {
         if (ref) ref->OnClickMap();

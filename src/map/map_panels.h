@@ -8,7 +8,8 @@ namespace game {
 
 // Target sizes (the longer side, in pixels) of the map views' renderers and of the map picture,
 // per graphics quality level. A view's multi-resolution target spans about twice the window it
-// fills, so the full map needs about twice the screen height and the minimap twice its own.
+// fills, so the full map needs about twice the screen height and the minimap twice its own. The
+// fog targets hold the whole zone.
 struct MapViewSizes {
     int32_t full_map, full_fog;
     int32_t mini_map, mini_fog;

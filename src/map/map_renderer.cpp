@@ -5,6 +5,7 @@
 
 #include "map/fog_renderer.h"
 #include "map/map_icon.h"
+#include "map/map_manager.h"
 #include "map/map_settings.h"
 #include "map/map_viewer.h"
 #include "platform/engine/engine.h"
@@ -209,6 +210,18 @@ void MapRenderer::DrawIcons(bool over_fog, TextureSize size, ViewState view) {
         engine::Graphics::DrawTexture(engine(), rect, icon->icon.get());
         gl.PopMatrix();
     }
+}
+
+bool MapRenderer::ShowsIcon(const MapIcon& icon) const {
+    if (!rendered_ || icon.IsDestroyed() || !icon.IsIconVisible()) return false;
+    bool listed = false;
+    for (const auto& r : active_icons_) listed = listed || r.get() == &icon;
+    if (!listed) return false;
+    MapLevelSettings* s = MapLevelSettings::Get();
+    const bool fog = s && s->data && s->data->fog && fog_;
+    MapManager* manager = MapManager::Get();
+    return icon.IsImportant() || !fog ||
+           (manager && manager->IsRevealed(icon.GetWorldPos()));
 }
 
 void MapRenderer::RefreshActiveIcons() {

@@ -48,6 +48,9 @@ public:
     TextureSize GetTextureSize() const { return texture_size_; }
     bool IsRendered() const { return rendered_; }
     const std::vector<engine::Ref<MapIcon>>& activeIcons() const { return active_icons_; }
+    // The icon is in the view and a paint shows it: above the fog when it is important,
+    // otherwise where the fog has lifted (or when there is no fog).
+    bool ShowsIcon(const MapIcon& icon) const;
 
     // The map picture's rectangle in the target's pixels (top-left origin) for a view.
     static engine::Rect MapRect(TextureSize target, bool multi, ViewState view);

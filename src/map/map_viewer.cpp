@@ -1,6 +1,7 @@
 #include "map/map_viewer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "map/fog_renderer.h"
 #include "map/map_controls.h"
@@ -14,6 +15,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics_device.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -53,11 +55,15 @@ void MapViewer::Start() {
     RefreshMap();
 }
 
-float MapViewer::GetPixelScale() const {
+float MapViewer::PixelScaleAt(float zoom) const {
     const MapSettingsData* d = ValidData();
     if (!d || map_render_size_.y <= 0) return 1.0f;
     const float a = panel_size_.y / map_render_size_.y;
-    return current_zoom_ * a * d->zoom_max + a * (1 - current_zoom_);
+    return zoom * a * d->zoom_max + a * (1 - zoom);
+}
+
+float MapViewer::GetPixelScale() const {
+    return PixelScaleAt(current_zoom_);
 }
 
 float MapViewer::GetFactorScale() const {
@@ -97,6 +103,14 @@ engine::Vec2 MapViewer::ScreenToMapPos(engine::Vec2 screen_pos) const {
     return RectToMapPos(ScreenToRectPos(screen_pos));
 }
 
+engine::Vec2 MapViewer::MapToScreenPos(engine::Vec2 map_pos) const {
+    if (!viewer_rect_) return map_pos;
+    const engine::Vec2 r = MapToRectPos(map_pos);
+    const engine::Vec3 p = viewer_rect_->LocalToScreenMatrix(engine().input().screenSize())
+                               .MultiplyPoint({r.x, r.y, 0});
+    return {p.x, p.y};
+}
+
 bool MapViewer::IsInsideView(engine::Vec2 map_pos, float offset) const {
     const engine::Vec2 r = MapToRectPos(map_pos);
     const float o = offset + 0.5f;
@@ -119,6 +133,7 @@ engine::Vec2 MapViewer::GetPixelPos() const {
 }
 
 void MapViewer::SetMapPosition(engine::Vec2 normalized_pos) {
+    zoom_anchor_.active = false;
     target_pos_ = current_pos_ = normalized_pos;
     if (map_rect_)
         map_rect_->SetAnchoredPosition(Mul(normalized_pos, map_render_size_) *
@@ -131,6 +146,7 @@ void MapViewer::SetMapPosition(engine::Vec3 world_pos) {
 }
 
 void MapViewer::SetMapAnchorPosition(engine::Vec2 anchor_pos) {
+    zoom_anchor_.active = false;
     if (map_rect_) map_rect_->SetAnchoredPosition(anchor_pos);
     const float ps = GetPixelScale();
     const engine::Vec2& S = map_render_size_;
@@ -139,9 +155,32 @@ void MapViewer::SetMapAnchorPosition(engine::Vec2 anchor_pos) {
 }
 
 void MapViewer::SetMapZoom(float val) {
+    zoom_anchor_.active = false;
     current_zoom_ = target_zoom_ = val;
     const float ps = GetPixelScale();
     if (map_rect_) map_rect_->transform().SetLocalScale({ps, ps, ps});
+}
+
+float MapViewer::ZoomForMagnification(float magnification, float zoom_max) {
+    if (!(zoom_max > 1)) return 0;
+    return std::clamp((magnification - 1) / (zoom_max - 1), 0.0f, 1.0f);
+}
+
+void MapViewer::ZoomBy(float factor, engine::Vec2 r) {
+    const MapSettingsData* d = ValidData();
+    if (!d || !std::isfinite(factor) || factor <= 0) return;
+    const float before = PixelScaleAt(target_zoom_);
+    const float magnification = 1 + target_zoom_ * (d->zoom_max - 1);
+    target_zoom_ = ZoomForMagnification(magnification * factor, d->zoom_max);
+    const float after = PixelScaleAt(target_zoom_);
+    const engine::Vec2& S = map_render_size_;
+    if (before <= 0 || after <= 0 || S.x <= 0 || S.y <= 0) return;
+    // The map point under the anchor in the view being zoomed to, and the centre that keeps it
+    // there once the zoom has eased in.
+    const engine::Vec2 a{target_pos_.x + 2 * r.x / (S.x * before),
+                         target_pos_.y + 2 * r.y / (S.y * before)};
+    target_pos_ = Clamp1({a.x - 2 * r.x / (S.x * after), a.y - 2 * r.y / (S.y * after)});
+    zoom_anchor_ = {true, a, r};
 }
 
 void MapViewer::UpdateMapPosition() {
@@ -179,6 +218,27 @@ void MapViewer::RefreshMap() {
     if (map_render_) map_render_->InitAndRender();
 }
 
+bool MapViewer::MouseUsable() const {
+    const engine::Input& in = engine().input();
+    return in.mousePresent() && in.touchCount() == 0 && !touched_last_frame_;
+}
+
+bool MapViewer::OverButton(engine::Vec2 screen_pos) const {
+    const engine::EventSystem* events = engine::EventSystem::Of(engine());
+    if (!events) return false;
+    for (engine::GameObject* o = events->RaycastTop(screen_pos); o; o = o->parentObject())
+        for (engine::Selectable* s : o->GetComponents<engine::Selectable>())
+            if (s->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void MapViewer::Drag(engine::Vec2 screen_pos, float b) {
+    if (!map_rect_) return;
+    const engine::Vec2 v = ScreenToRectPos(screen_pos);
+    SetMapAnchorPosition(map_rect_->anchoredPosition() + (v - last_pos_) * (b * GetPixelScale()));
+    last_pos_ = v;
+}
+
 void MapViewer::PanAndZoom(float dt) {
     MapControls* controls = MapControls::Get();
     const engine::Input& in = engine().input();
@@ -186,26 +246,110 @@ void MapViewer::PanAndZoom(float dt) {
     const float b = scaleY != 0 ? 1.0f / scaleY : 1.0f;
     if (controls) {
         const engine::Vec3 mv = controls->GetMove();
-        target_pos_ = Clamp1(target_pos_ + engine::Vec2{mv.x, mv.y} * (move_speed * b * dt));
+        if (mv.Length() > 0.00001f) {
+            zoom_anchor_.active = false;
+            target_pos_ = Clamp1(target_pos_ + engine::Vec2{mv.x, mv.y} * (move_speed * b * dt));
+        }
     }
-    if (in.GetMouseButtonDown(engine::MouseButton::Left)) {
-        last_pos_ = MouseRectPos();
-        can_drag_ = true;
-    }
+    // One finger or the mouse drags; a pinch never does.
     if (in.touchCount() >= 2) {
         can_drag_ = false;
-    } else if (can_drag_ && in.GetMouseButton(engine::MouseButton::Left) && map_rect_) {
-        const engine::Vec2 v = MouseRectPos();
-        SetMapAnchorPosition(map_rect_->anchoredPosition() +
-                             (v - last_pos_) * (b * GetPixelScale()));
-        last_pos_ = v;
+    } else if (in.touchCount() == 1) {
+        const engine::Touch& t = in.GetTouch(0);
+        if (t.phase == engine::Touch::Phase::Began) {
+            last_pos_ = ScreenToRectPos(t.position);
+            can_drag_ = !OverButton(t.position);
+        } else if (can_drag_ && t.phase != engine::Touch::Phase::Ended) {
+            Drag(t.position, b);
+        }
+    } else if (MouseUsable()) {
+        const engine::Vec3 m = in.mousePosition();
+        if (in.GetMouseButtonDown(engine::MouseButton::Left)) {
+            last_pos_ = MouseRectPos();
+            can_drag_ = !OverButton({m.x, m.y});
+        }
+        if (can_drag_ && in.GetMouseButton(engine::MouseButton::Left)) Drag({m.x, m.y}, b);
     }
-    target_zoom_ += in.mouseScrollDelta().y * zoom_speed_scroll * dt;
-    if (controls) {
-        target_zoom_ += controls->GetZoomValue() * zoom_speed * dt;
-        target_zoom_ += controls->GetZoomTouchValue() * zoom_speed_touch * dt;
+    Zoom(dt);
+}
+
+engine::Vec2 MapViewer::ZoomAnchor() const {
+    MapControls* controls = MapControls::Get();
+    if (!controls || !controls->IsUseMouse() || !viewer_rect_) return {};
+    const engine::Vec3 m = engine().input().mousePosition();
+    if (!viewer_rect_->ContainsScreenPoint({m.x, m.y}, engine().input().screenSize())) return {};
+    return MouseRectPos();
+}
+
+void MapViewer::Zoom(float dt) {
+    const engine::Input& in = engine().input();
+    const float wheel = in.mouseScrollDelta().y;
+    if (wheel != 0 && MouseUsable()) ZoomBy(std::pow(kZoomStep, wheel), ZoomAnchor());
+    MapControls* controls = MapControls::Get();
+    if (!controls) return;
+    if (const int steps = controls->GetZoomSteps())
+        ZoomBy(std::pow(kZoomStep, static_cast<float>(steps)), ZoomAnchor());
+    // Held zoom keys and the right stick: `zoom_speed` steps every quarter second.
+    if (const float held = controls->GetZoomValue(); std::fabs(held) > 0.001f)
+        ZoomBy(std::pow(kZoomStep, held * zoom_speed * 4 * dt), ZoomAnchor());
+    if (const float pinch = controls->GetPinchRatio(); pinch != 1)
+        ZoomBy(pinch, ScreenToRectPos(controls->GetPinchCentre()));
+}
+
+std::optional<engine::Vec2> MapViewer::ReadClick() {
+    const engine::Input& in = engine().input();
+    std::optional<engine::Vec2> at;
+    const auto spoilIfFar = [&](engine::Vec2 p) {
+        if (engine::Vec2::Distance(p, press_start_) > kClickSlop) press_spoilt_ = true;
+    };
+    if (in.touchCount() > 0) {
+        if (in.touchCount() >= 2) press_spoilt_ = true;
+        if (pressing_ && press_touch_ < 0) pressing_ = false;  // the mouse press was a touch
+        for (const engine::Touch& t : in.touches()) {
+            if (t.phase == engine::Touch::Phase::Began && !pressing_) {
+                pressing_ = true;
+                press_touch_ = t.id;
+                press_start_ = t.position;
+                press_spoilt_ = in.touchCount() >= 2 || OverButton(t.position);
+            }
+            if (!pressing_ || t.id != press_touch_) continue;
+            spoilIfFar(t.position);
+            if (t.phase == engine::Touch::Phase::Ended) {
+                pressing_ = false;
+                if (!press_spoilt_) at = ScreenToMapPos(t.position);
+            }
+        }
+    } else if (pressing_ && press_touch_ >= 0) {
+        pressing_ = false;  // the finger went without ending
+    } else if (MouseUsable()) {
+        const engine::Vec3 m3 = in.mousePosition();
+        const engine::Vec2 m{m3.x, m3.y};
+        if (in.GetMouseButtonDown(engine::MouseButton::Left)) {
+            pressing_ = true;
+            press_touch_ = -1;
+            press_start_ = m;
+            press_spoilt_ = OverButton(m);
+        }
+        if (pressing_) spoilIfFar(m);
+        if (pressing_ && in.GetMouseButtonUp(engine::MouseButton::Left)) {
+            pressing_ = false;
+            if (!press_spoilt_) at = ScreenToMapPos(m);
+        }
     }
-    target_zoom_ = std::clamp(target_zoom_, 0.0f, 1.0f);
+    MapControls* controls = MapControls::Get();
+    if (!at && controls && controls->IsPressAccept()) at = Aim();
+    return at;
+}
+
+void MapViewer::Click(engine::Vec2 map_pos) {
+    if (!IsInsideView(map_pos, 0)) return;
+    // The icon under the click, as it is now: the hover refresh runs only every quarter second.
+    RefreshHover(map_pos);
+    if (onClick) onClick(map_pos);
+    if (MapIcon* icon = hover_icon_.get()) {
+        if (onClickIcon) onClickIcon(*icon);
+        if (icon->onClick) icon->onClick();
+    }
 }
 
 engine::Vec2 MapViewer::Aim() const {
@@ -228,6 +372,25 @@ void MapViewer::FollowTextureSize() {
     if (map_rect_) map_rect_->sizeDelta = size;
 }
 
+void MapViewer::SmoothTowardTarget(float dt) {
+    const float t = std::clamp(dt * 5.0f, 0.0f, 1.0f);
+    current_zoom_ += (target_zoom_ - current_zoom_) * t;
+    if (!zoom_anchor_.active) {
+        current_pos_ += (target_pos_ - current_pos_) * t;
+        return;
+    }
+    // The anchored map point stays under its window point all through the zoom.
+    if (std::fabs(target_zoom_ - current_zoom_) < 1e-4f) {
+        current_zoom_ = target_zoom_;
+        zoom_anchor_.active = false;
+    }
+    const float ps = PixelScaleAt(current_zoom_);
+    const engine::Vec2& S = map_render_size_;
+    const engine::Vec2 a = zoom_anchor_.map, r = zoom_anchor_.rect;
+    current_pos_ = Clamp1({a.x - 2 * r.x / (S.x * ps), a.y - 2 * r.y / (S.y * ps)});
+    if (!zoom_anchor_.active) current_pos_ = target_pos_;
+}
+
 void MapViewer::Update() {
     const float dt = engine().time().deltaTime;
     FollowTextureSize();
@@ -235,23 +398,15 @@ void MapViewer::Update() {
     if (!locked) PanAndZoom(dt);
     if (cursor) cursor->SetEnabled(!locked && !(controls && controls->IsUseMouse()));
 
+    if (const std::optional<engine::Vec2> click = ReadClick()) Click(*click);
     const engine::Input& in = engine().input();
     const engine::Vec2 aim = Aim();
-    const bool press =
-        in.GetMouseButtonDown(engine::MouseButton::Left) || (controls && controls->IsPressAccept());
-    const bool hold = in.GetMouseButton(engine::MouseButton::Left);
-    if (press && in.touchCount() <= 1 && IsInsideView(aim, 0)) {
-        if (onClick) onClick(aim);
-        if (MapIcon* icon = hover_icon_.get()) {
-            if (onClickIcon) onClickIcon(*icon);
-            if (icon->onClick) icon->onClick();
-        }
-    }
-    if (hold && IsInsideView(aim, 0) && onClickHold) onClickHold(aim);
+    if (in.GetMouseButton(engine::MouseButton::Left) && MouseUsable() && IsInsideView(aim, 0) &&
+        onClickHold)
+        onClickHold(aim);
+    touched_last_frame_ = in.touchCount() > 0;
 
-    const float t = std::clamp(dt * 5.0f, 0.0f, 1.0f);
-    current_pos_ += (target_pos_ - current_pos_) * t;
-    current_zoom_ += (target_zoom_ - current_zoom_) * t;
+    SmoothTowardTarget(dt);
     const float ps = GetPixelScale();
     if (map_rect_) {
         map_rect_->SetAnchoredPosition(Mul(current_pos_, map_render_size_) * (ps * -0.5f));
@@ -260,14 +415,13 @@ void MapViewer::Update() {
     update_timer_ += dt;
     if (update_timer_ > 0.25f) {
         update_timer_ = 0;
-        RefreshHover();
+        RefreshHover(Aim());
     }
 }
 
-void MapViewer::RefreshHover() {
+void MapViewer::RefreshHover(engine::Vec2 aim) {
     MapLevelSettings* s = MapLevelSettings::Get();
     const bool fog = s && s->data && s->data->fog;
-    const engine::Vec2 aim = Aim();
     hover_icon_.reset();
     if (IsInsideView(aim, 0)) {
         float best = hover_dist;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -24,12 +25,20 @@ class UIPanel;
 // rectangle, smooths panning and zooming, converts between screen, window and map positions,
 // finds the icon under the aim and reports clicks. Window coordinates have (0, 0) at the
 // window's centre, in canvas units.
+//
+// Zooming goes by steps of `kZoomStep` in magnification (a wheel notch, a press of a gamepad
+// shoulder) or smoothly (a pinch by how far the fingers part, the zoom keys and the right stick
+// at `zoom_speed` steps a quarter second), and keeps the map point under the pointer, the
+// pinch or the crosshair where it is. A click is a press and release of the mouse button or a
+// tap that hardly moved (a drag pans instead), or the accept press at the aim.
 class MapViewer : public engine::Component {
 public:
+    static constexpr float kZoomStep = 1.25f;
+    // Pointer travel, in screen pixels, beyond which a press is a drag and no longer a click.
+    static constexpr float kClickSlop = 12.0f;
+
     float move_speed = 2.0f;
     float zoom_speed = 1.0f;
-    float zoom_speed_scroll = 4.0f;
-    float zoom_speed_touch = 20.0f;
     float hover_dist = 0.02f;  // normalised map units
     bool locked = false;       // no panning, zooming or cursor
     engine::Ref<UIPanel> desc_box;
@@ -48,6 +57,8 @@ public:
     engine::Vec2 RectToMapPos(engine::Vec2 rect_pos) const;
     engine::Vec2 ScreenToRectPos(engine::Vec2 screen_pos) const;
     engine::Vec2 ScreenToMapPos(engine::Vec2 screen_pos) const;
+    // Where the window shows a map position, in screen pixels.
+    engine::Vec2 MapToScreenPos(engine::Vec2 map_pos) const;
     engine::Vec2 GetMapAim() const { return RectToMapPos({0, 0}); }
     bool IsInsideView(engine::Vec2 map_pos, float offset) const;
     engine::Vec2 WorldToCanvasPos(engine::Vec3 world_pos) const;
@@ -58,6 +69,13 @@ public:
     void SetMapPosition(engine::Vec3 world_pos);
     void SetMapAnchorPosition(engine::Vec2 anchor_pos);
     void SetMapZoom(float val);
+    // The map's magnification in the window: 1 at zoom 0 (its height fits), zoom_max at zoom 1.
+    float GetMagnification() const { return GetFactorScale(); }
+    // Zooms toward a magnification of the current one times `factor` (kept within the zoom
+    // range), keeping the map point under `rect_anchor` (window coordinates) where it is.
+    void ZoomBy(float factor, engine::Vec2 rect_anchor);
+    // The zoom (0 to 1) of a magnification in a range up to `zoom_max`.
+    static float ZoomForMagnification(float magnification, float zoom_max);
     // Centres on the player icon, else the map centre marker, else the main camera.
     void UpdateMapPosition();
     void RefreshMap();
@@ -77,8 +95,21 @@ private:
     void FindParts();
     void FollowTextureSize();
     void PanAndZoom(float dt);
+    void Drag(engine::Vec2 screen_pos, float b);
+    void Zoom(float dt);
+    // This frame's click, when there is one: a released press or tap that hardly moved (at its
+    // screen point), or the accept press (at the aim).
+    std::optional<engine::Vec2> ReadClick();
+    void Click(engine::Vec2 map_pos);
+    // The mouse is trusted: no finger is on the screen now or was last frame (touch screens
+    // report each touch as mouse input too).
+    bool MouseUsable() const;
+    bool OverButton(engine::Vec2 screen_pos) const;
+    engine::Vec2 ZoomAnchor() const;
+    float PixelScaleAt(float zoom) const;
+    void SmoothTowardTarget(float dt);
     engine::Vec2 Aim() const;
-    void RefreshHover();
+    void RefreshHover(engine::Vec2 aim);
     engine::Vec2 MouseRectPos() const;
     engine::Vec2 MapRectScale() const;
 
@@ -93,6 +124,17 @@ private:
     engine::Vec2 current_pos_, target_pos_;
     engine::Vec2 last_pos_;
     bool can_drag_ = false;
+    // The press or touch that may become a click: where it began (screen), and whether it
+    // travelled too far or met a second finger.
+    bool pressing_ = false, press_spoilt_ = false;
+    engine::Vec2 press_start_;
+    int press_touch_ = -1;
+    bool touched_last_frame_ = false;
+    // While a zoom eases in, the map point kept under a window point.
+    struct Anchor {
+        bool active = false;
+        engine::Vec2 map, rect;
+    } zoom_anchor_;
     engine::Ref<MapIcon> hover_icon_;
     float update_timer_ = 0;
 };
