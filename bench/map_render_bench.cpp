@@ -15,6 +15,7 @@
 #include "city_fixture.h"
 #include "core/preference_keys.h"
 #include "driving/autopilot.h"
+#include "map/map_capture.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
 #include "map/map_runtime.h"
@@ -146,6 +147,26 @@ void BM_FullMapRepaint(benchmark::State& state) {
     RunRepaint(state, true);
 }
 
+// The capture of the city from above that makes the map picture at load: one render of the whole
+// city into the picture, waited for.
+void BM_MapCaptureAtLoad(benchmark::State& state) {
+    auto city = StartCity(state);
+    if (!city) return;
+    engine::Engine& e = city->e();
+    auto* capture = e.FindObjectOfType<Zembla::MapCapture>(true);
+    engine::Texture probe;
+    for (auto _ : state) {
+        auto target = capture->CaptureMapTexture();
+        engine::Graphics::ReadPixels(e, target.get(), {0, 0, 1, 1}, probe);
+    }
+    if (auto picture = capture->render_texture) {
+        state.counters["picture_w"] = picture->width();
+        state.counters["picture_h"] = picture->height();
+    }
+    StopCity(std::move(city));
+}
+
+BENCHMARK(BM_MapCaptureAtLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MinimapRepaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_FullMapRepaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_CityNoMapViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);

@@ -60,7 +60,9 @@ void UIControlHelper::Click(const ObjectRef& holder) {
 
 // clang-format off
 void UIControlHelper::OptionsMenu() { Focus(Resume); ++count; }
-void UIControlHelper::Mapisactive() { Focus(closemap); ++count; }
+// On the full map the crosshair is the gamepad's focus: South picks what it aims at, so no button
+// may take South; East and Start close the map as they close every panel.
+void UIControlHelper::Mapisactive() { ClearSelection(); ++count; }
 void UIControlHelper::Deepoptionsactive() { Focus(closeDeepOptions); ++count; }
 void UIControlHelper::Garagesactive() { Focus(garageButton); ++count; }
 void UIControlHelper::tutPanelsactive() { Focus(tutPanelButton); ++count; }

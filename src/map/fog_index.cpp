@@ -11,9 +11,12 @@
 namespace Zembla {
 namespace {
 
-// The one comparison both tests make, so their answers cannot drift apart.
+// The one comparison both tests make, so their answers cannot drift apart. Distances run along
+// the ground, as the map draws the circles: the zone's middle plane can lie well above the
+// streets (half the tallest tower), and counting that height would leave fog where the map
+// shows the streets clear.
 bool Covers(engine::Vec3 centre, float radius, engine::Vec3 flat) {
-    return engine::Vec3::Distance(centre, flat) < radius;
+    return engine::Vec3::Distance({centre.x, 0, centre.z}, flat) < radius;
 }
 
 // Circles reaching over more cells than this go on the always-tested list instead.

@@ -12,8 +12,9 @@ namespace Zembla {
 
 class MapSceneData;
 
-// The point-in-fog test done the plain way: every stored circle in turn, the point flattened to
-// height 0, a hit when its distance to the circle's world centre is less than the radius.
+// The point-in-fog test done the plain way: every stored circle in turn, a hit when the point's
+// distance along the ground (heights left out) to the circle's world centre is less than the
+// radius.
 bool IsRevealedLinear(const MapSceneData& data, engine::Vec3 world_pos);
 
 // The stored circles with their world centres worked out once (the same arithmetic as above),

@@ -1,6 +1,7 @@
 #include "map/fog_renderer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "map/map_manager.h"
 #include "map/map_scene_data.h"
@@ -77,12 +78,14 @@ bool FogRenderer::IsUpToDate() const {
     return has_last_ && painted_ == last_circles_;
 }
 
-size_t FogRenderer::FirstHoleToCut(const Frame& frame, int32_t version, size_t circles) const {
-    if (!has_last_ || !rendered_ || !(frame == last_) || circles < last_circles_) return 0;
+std::optional<size_t> FogRenderer::FirstHoleToCut(const Frame& frame, int32_t version,
+                                                  size_t circles) const {
+    if (!has_last_ || !rendered_ || !(frame == last_) || circles < last_circles_)
+        return std::nullopt;
     // Every change of the set counts once: when there were exactly as many changes as new
     // circles, nothing already cut changed its radius.
     const uint32_t changes = static_cast<uint32_t>(version) - static_cast<uint32_t>(last_version_);
-    if (changes != circles - last_circles_) return 0;
+    if (changes != circles - last_circles_) return std::nullopt;
     return painted_;
 }
 
@@ -102,8 +105,9 @@ void FogRenderer::RenderFog() {
                       fog_color};
     const int32_t version = data->fog_reveal.version();
     const size_t circles = data->fog_reveal.size();
-    const size_t from = FirstHoleToCut(frame, version, circles);
-    if (from == circles && has_last_ && rendered_) {
+    const std::optional<size_t> next = FirstHoleToCut(frame, version, circles);
+    const size_t from = next.value_or(0);
+    if (next && from == circles) {
         ++skipped_;
         last_version_ = version;
         last_circles_ = circles;
@@ -111,7 +115,7 @@ void FogRenderer::RenderFog() {
     }
     const size_t most = static_cast<size_t>(std::max(holes_per_paint, 1));
     const size_t to = std::min(circles, from + most);
-    CutHoles(*data, from, to, from == 0);
+    CutHoles(*data, from, to, /*clear=*/!next);
     rendered_ = true;
     last_ = frame;
     last_version_ = version;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "map/map_paint.h"
 #include "platform/engine/component.h"
@@ -73,9 +74,9 @@ private:
         engine::Color colour;
         bool operator==(const Frame&) const = default;
     };
-    // The first hole to cut: `painted_` when only new circles came since the last paint, 0 when
-    // the texture must start over.
-    size_t FirstHoleToCut(const Frame& frame, int32_t version, size_t circles) const;
+    // The first hole to cut into the texture as it is (`painted_`, when only new circles came
+    // since the last paint), or nothing when the texture must start over.
+    std::optional<size_t> FirstHoleToCut(const Frame& frame, int32_t version, size_t circles) const;
     void CutHoles(const MapSceneData& data, size_t from, size_t to, bool clear);
 
     engine::Ref<MapViewer> viewer_;

@@ -76,7 +76,6 @@ void InputSystemWrap::Start() {
         };
     };
     controls->gamepad_accept = pressOf(&InputSystemWrap::accept);
-    controls->gamepad_cancel = pressOf(&InputSystemWrap::cancel);
     controls->gamepad_map = pressOf(&InputSystemWrap::map);
     auto before = std::move(controls->gamepad_update);
     controls->gamepad_update = [self, before] {

@@ -21,8 +21,9 @@ enum class GamepadControl {
 };
 
 // Plugs the current gamepad into MapControls: the left stick pans, the right stick's y and the
-// triggers zoom, the shoulders zoom a step a press, South accepts, East cancels and Select
-// toggles the map. Also offers one-frame flick detectors for sticks and pad.
+// triggers zoom, the shoulders zoom a step a press, South accepts and Select toggles the map
+// (East backs out of the map with the menus, as it backs out of every panel). Also offers one-frame
+// flick detectors for sticks and pad.
 class InputSystemWrap : public engine::Component {
 public:
     int player_id = 0;  // kept for layouts that set it; one gamepad is all the game reads
@@ -31,7 +32,6 @@ public:
     GamepadControl zoom_step_out = GamepadControl::LeftShoulder;
     GamepadControl zoom_step_in = GamepadControl::RightShoulder;
     GamepadControl accept = GamepadControl::South;
-    GamepadControl cancel = GamepadControl::East;
     GamepadControl map = GamepadControl::Select;
 
     void Start() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,12 +8,14 @@
 #include "city/city_layout.h"
 #include "city_fixture.h"
 #include "core/preference_keys.h"
+#include "driving/autopilot.h"
 #include "map/fog_renderer.h"
 #include "map/map_icon.h"
 #include "map/map_manager.h"
 #include "map/map_renderer.h"
 #include "map/map_runtime.h"
 #include "map/map_settings.h"
+#include "map/map_tool.h"
 #include "map/map_ui.h"
 #include "map/map_viewer.h"
 #include "map/map_zone.h"
@@ -47,24 +50,45 @@ fs::path ShotDir() {
     return dir ? fs::path(dir) : fs::path(::testing::TempDir());
 }
 
-// The share of fog-coloured pixels in a screen box.
-float FogShare(const engine::Texture& frame, engine::Rect box) {
-    int fog = 0, all = 0;
-    for (int y = static_cast<int>(box.yMin()) + 2; y < static_cast<int>(box.yMax()) - 2; y += 2)
-        for (int x = static_cast<int>(box.xMin()) + 2; x < static_cast<int>(box.xMax()) - 2;
-             x += 2) {
-            fog += FogColoured(frame.GetPixel(x, y));
+// Shares of a screen box's pixels: fog-coloured, road paint (white or yellow), and anything but
+// fog and bare asphalt (roofs, pavements, trees).
+struct Shares {
+    float fog = 0, paint = 0, built = 0;
+};
+Shares SharesIn(const engine::Texture& frame, engine::Rect box) {
+    int fog = 0, paint = 0, built = 0, all = 0;
+    for (int y = static_cast<int>(box.yMin()); y < static_cast<int>(box.yMax()); ++y)
+        for (int x = static_cast<int>(box.xMin()); x < static_cast<int>(box.xMax()); ++x) {
+            const engine::Color c = frame.GetPixel(x, y);
+            const bool white = c.r > 0.7f && c.g > 0.7f && c.b > 0.7f;
+            const bool yellow = c.r > 0.6f && c.g > 0.5f && c.b < 0.4f;
+            const bool asphalt = std::fabs(c.r - c.b) < 0.06f && c.r < 0.4f;
+            const bool isFog = FogColoured(c);
+            fog += isFog;
+            paint += white || yellow;
+            built += !isFog && !asphalt;
             ++all;
         }
-    return all ? static_cast<float>(fog) / all : 0.0f;
+    if (all == 0) return {};
+    const auto share = [all](int n) { return static_cast<float>(n) / static_cast<float>(all); };
+    return {share(fog), share(paint), share(built)};
+}
+
+// The screen box the full map shows a world box in (x and z ranges on the ground).
+engine::Rect ScreenBoxOf(const Zembla::MapViewer& viewer, float x0, float x1, float z0, float z1) {
+    const engine::Vec2 a = viewer.MapToScreenPos(Zembla::MapTool::WorldToMapPos({x0, 0, z0}));
+    const engine::Vec2 b = viewer.MapToScreenPos(Zembla::MapTool::WorldToMapPos({x1, 0, z1}));
+    return engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                std::max(a.y, b.y));
 }
 
 }  // namespace
 
-// The city with its map through the real renderer offscreen: the minimap shows the ground
-// around the car where the fog has lifted and fog further out; the full map opens with M over
-// the whole screen, fog-covered where the car has not been, with the dealer's icon above it.
-TEST(MapClient, MinimapAndFullMapOnScreen) {
+// The city with its map through the real renderer offscreen, after a drive down one street of
+// the old town (x = -441, southwards): the full map, opened with M on the car, shows that
+// street's markings and the roofs of the blocks on both sides, and fog two streets away; the
+// minimap shows the streets round the car.
+TEST(MapClient, AfterADriveTheMapShowsTheStreetAndTheRoofsBesideIt) {
     auto window = clienttest::OffscreenWindow(960, 540);
     if (!window) GTEST_SKIP() << clienttest::kNoOffscreenContext;
     engine::SetLogEcho(false);
@@ -79,17 +103,19 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
         engine::Renderer* renderer = engine::Renderer::Install(e, *window);
         ASSERT_NE(renderer, nullptr);
         clienttest::OpenCityAsReturningPlayer(host, 2);
-
-        Zembla::MapManager* manager = Zembla::MapManager::Get();
-        ASSERT_NE(manager, nullptr);
         vehicle::Car* car = testsupport::TakeShownCar(e);
         ASSERT_NE(car, nullptr);
-        // Lift the fog around the spawn and along the avenue west of it, as a drive would.
-        const engine::Vec3 start = car->transform().position();
-        for (float dx = -30; dx <= 120; dx += 5)
-            for (float dz = -30; dz <= 30; dz += 5)
-                manager->RevealAt(start - engine::Vec3{dx, 0, dz}, 10);
-        host.RunFor(0.5);
+        car->transform().SetPositionAndRotation({-441, 0.8f, 81}, engine::Quat::Euler(0, 180, 0));
+        host.Step();
+        game::Autopilot pilot(e, {{-441, 0.8f, -200}}, 50);
+        e.SetInputSource(&pilot);
+        for (int i = 0; i < 20 * 60 && car->transform().position().z > -120; ++i) host.Step();
+        // The autopilot's gamepad stays plugged in: pulling it out would pause the game.
+        host.input().SetGamepadPresentNow(true);
+        e.SetInputSource(&host.input());
+        const float carZ = car->transform().position().z;
+        ASSERT_LT(carZ, -110) << "the car drove down the street";
+        host.RunFor(1);
 
         auto frame = renderer->ReadPixels();
         ASSERT_TRUE(frame);
@@ -99,25 +125,33 @@ TEST(MapClient, MinimapAndFullMapOnScreen) {
         const engine::Rect mini =
             minimap->GetComponent<engine::RectTransform>()->ScreenRect({960, 540});
         ASSERT_GT(mini.width, 50);
-        // The middle of the minimap is the car's surroundings, revealed; its corners are fog.
         const engine::Vec2 c = mini.center();
-        const float half = mini.width * 0.12f;
-        EXPECT_LT(FogShare(*frame, engine::Rect{c.x - half, c.y - half, 2 * half, 2 * half}), 0.2f);
-        const float corner = mini.width * 0.15f;
-        EXPECT_GT(FogShare(*frame, engine::Rect{mini.xMax() - 8 - corner, mini.yMax() - 8 - corner,
-                                                corner, corner}),
-                  0.8f);
+        const float half = mini.width * 0.3f;
+        const Shares round = SharesIn(*frame, {c.x - half, c.y - half, 2 * half, 2 * half});
+        EXPECT_LT(round.fog, 0.1f) << "the minimap shows the car's surroundings";
+        EXPECT_GT(round.paint, 0.01f) << "with their road paint";
 
         host.input().TapKey(engine::Key::M, host.nextFrame());
-        host.RunFor(0.6);
+        host.RunFor(0.8);
         auto* map = Zembla::MapUI::Get();
         ASSERT_NE(map, nullptr);
         ASSERT_TRUE(map->IsFullyVisible());
         frame = renderer->ReadPixels();
         engine::render::WritePng(*frame, ShotDir() / "map_full.png");
-        // Most of the full map is still fog; the window's middle (the car) is not.
-        EXPECT_GT(FogShare(*frame, engine::Rect{100, 100, 760, 300}), 0.5f);
-        EXPECT_FALSE(FogColoured(frame->GetPixel(480, 270 - 40)));
+        const Zembla::MapViewer& viewer = *map->GetViewer();
+        // The street the car came down, behind it, and the blocks either side of it.
+        const float z0 = carZ + 15, z1 = carZ + 60;
+        const Shares street = SharesIn(*frame, ScreenBoxOf(viewer, -450, -432, z0, z1));
+        const Shares west = SharesIn(*frame, ScreenBoxOf(viewer, -480, -458, z0, z1));
+        const Shares east = SharesIn(*frame, ScreenBoxOf(viewer, -424, -402, z0, z1));
+        const Shares far = SharesIn(*frame, ScreenBoxOf(viewer, -565, -545, z0, z1));
+        EXPECT_LT(street.fog, 0.05f);
+        EXPECT_GT(street.paint, 0.01f) << "the street's markings";
+        for (const Shares& side : {west, east}) {
+            EXPECT_LT(side.fog, 0.1f);
+            EXPECT_GT(side.built, 0.6f) << "roofs and pavements, not fog or bare road";
+        }
+        EXPECT_GT(far.fog, 0.9f) << "two streets away the fog is whole";
 
         host.input().TapKey(engine::Key::M, host.nextFrame());
         host.RunFor(0.5);

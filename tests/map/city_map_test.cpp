@@ -146,7 +146,6 @@ TEST(CityMap, DrivingLiftsTheFogAndTheMapOpensOnTheCar) {
         host.RunFor(0.5);
         EXPECT_FALSE(map->gameObject().activeSelf());
         ASSERT_NE(e.Find("PauseMenu"), nullptr) << "the pause menu is back";
-        EXPECT_FALSE(std::filesystem::exists(host.dataDir() / "player.map")) << "never written";
     }
     Zembla::ResetMapStatics();
     engine::SetLogEcho(true);

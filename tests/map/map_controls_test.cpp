@@ -116,6 +116,37 @@ TEST_F(MapControlsTest, PressesLastExactlyOneFrame) {
     EXPECT_EQ(seen, want);
 }
 
+// Through the bridge the gamepad's South accepts, Select toggles the map and each shoulder press
+// is one zoom step; each lasts one frame, and East is left to the menus.
+TEST_F(MapControlsTest, GamepadPressesAndShoulderStepsLastOneFrame) {
+    auto& controls = AddControls(/*bridge=*/true);
+    input().SetGamepadPresentNow(true);
+    host().Step();
+    using engine::PadButton;
+    struct Case {
+        PadButton button;
+        bool accept, map;
+        int steps;
+    };
+    const Case cases[] = {
+        {PadButton::South, true, false, 0},          {PadButton::Select, false, true, 0},
+        {PadButton::RightShoulder, false, false, 1}, {PadButton::LeftShoulder, false, false, -1},
+        {PadButton::East, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        input().HoldPadButton(c.button, host().nextFrame(), 3);
+        host().Step();
+        EXPECT_EQ(controls.IsPressAccept(), c.accept) << static_cast<int>(c.button);
+        EXPECT_EQ(controls.IsPressMap(), c.map) << static_cast<int>(c.button);
+        EXPECT_EQ(controls.GetZoomSteps(), c.steps) << static_cast<int>(c.button);
+        EXPECT_FALSE(controls.IsPressCancel());
+        host().Step();
+        EXPECT_FALSE(controls.IsPressAccept() || controls.IsPressMap() || controls.GetZoomSteps())
+            << "held, not pressed again";
+        host().Step(2);
+    }
+}
+
 TEST_F(MapControlsTest, PinchGivesTheChangeOfFingerDistanceOverScreenHeight) {
     auto& controls = AddControls();
     const float h = eng().input().screenSize().y;
@@ -127,12 +158,17 @@ TEST_F(MapControlsTest, PinchGivesTheChangeOfFingerDistanceOverScreenHeight) {
     input().TouchEnded(1, f + 3);
     host().Step();
     EXPECT_EQ(controls.GetZoomTouchValue(), 0) << "the first frame only records the fingers";
+    EXPECT_EQ(controls.GetPinchRatio(), 1);
     host().Step();
     EXPECT_NEAR(controls.GetZoomTouchValue(), 0.1f, 1e-5f);
+    EXPECT_NEAR(controls.GetPinchRatio(), (200 + 0.1f * h) / 200, 1e-5f);
+    EXPECT_NEAR(controls.GetPinchCentre().x, 500 + 0.05f * h, 1e-3f);
     host().Step();
     EXPECT_NEAR(controls.GetZoomTouchValue(), 0, 1e-6f);
+    EXPECT_NEAR(controls.GetPinchRatio(), 1, 1e-6f);
     host().Step(2);
     EXPECT_EQ(controls.GetZoomTouchValue(), 0);
+    EXPECT_EQ(controls.GetPinchRatio(), 1);
 }
 
 TEST_F(MapControlsTest, PausedControlsStayAtRest) {

@@ -111,8 +111,9 @@ TEST_F(MapManagerTest, NearnessDiscoversWithinTheRadiusOnlyAndFogTestsDiscoverUn
     EXPECT_TRUE(far.IsRevealed());
 }
 
-TEST_F(MapManagerTest, FogTestCountsTheZonePlaneHeight) {
-    // d² + h² < r²: the zone's middle plane at h = 6, a circle of radius 10.
+TEST_F(MapManagerTest, FogTestIgnoresTheZonePlaneHeight) {
+    // The map draws a circle of radius 10 as 10 m across the ground, so the test counts 10 m
+    // too, however high the zone's middle plane lies (6 here; the city's is over 20).
     AddSettings({0, 6, 0});
     auto& m = AddManager();
     m.RevealAt({0, 0, 0}, 10);
@@ -122,7 +123,8 @@ TEST_F(MapManagerTest, FogTestCountsTheZonePlaneHeight) {
         float d;
         bool covered;
     };
-    for (const Case& k : {Case{7.9f, true}, Case{8.0f, false}, Case{8.1f, false}, Case{0, true}}) {
+    for (const Case& k :
+         {Case{9.9f, true}, Case{10.0f, false}, Case{10.1f, false}, Case{0, true}}) {
         EXPECT_EQ(m.IsRevealed({c.x + k.d, 50, c.z}), k.covered) << k.d;
         EXPECT_EQ(Zembla::IsRevealedLinear(*m.GetMapSceneData(), {c.x + k.d, -50, c.z}), k.covered);
     }

@@ -189,6 +189,7 @@ TEST_F(MapRenderTest, AllHolesOfAFogPaintGoOutAsOneBatch) {
     auto& m = AddManager();
     auto& map = AddView(true);
     auto* fog = map.GetComponent<Zembla::FogRenderer>();
+    fog->holes_per_paint = 4000;
     host().Step();
     for (int x = 0; x <= 100; x += 2)
         for (int y = 0; y <= 100; y += 2) m.GetMapSceneData()->Reveal({x, y}, 10);
@@ -198,7 +199,53 @@ TEST_F(MapRenderTest, AllHolesOfAFogPaintGoOutAsOneBatch) {
     const uint64_t paints = fog->paintCount();
     fog->RenderFog();
     ASSERT_EQ(fog->paintCount(), paints + 1);
-    EXPECT_EQ(gl.drawCalls() - before, 2u) << "the background and one batch of holes";
+    EXPECT_EQ(gl.drawCalls() - before, 1u) << "one batch of holes on the painted background";
+    EXPECT_TRUE(fog->IsUpToDate());
+}
+
+// While the view stays, a paint only cuts the holes added since the last one; a start over (the
+// first paint, a radius that grew) cuts a bounded number per paint until it has caught up.
+TEST_F(MapRenderTest, FogPaintsAddNewHolesAndCatchUpInChunks) {
+    AddSettings();
+    auto& m = AddManager();
+    auto& map = AddView(false);
+    auto* fog = map.GetComponent<Zembla::FogRenderer>();
+    fog->holes_per_paint = 1000;
+    host().Step();
+    for (int x = 0; x < 50; ++x)
+        for (int y = 0; y < 50; ++y) m.GetMapSceneData()->Reveal({x, y}, 10);
+    const engine::GL& gl = engine::GL::Of(host().engine());
+    struct Paint {
+        const char* what;
+        std::function<void()> change;
+        size_t holes;      // in the texture afterwards
+        uint64_t batches;  // 2 when the texture starts over (its background, then holes)
+        bool upToDate;
+    };
+    const Paint paints[] = {
+        {"2500 new points, first chunk", [] {}, 1000, 1, false},
+        {"second chunk", [] {}, 2000, 1, false},
+        {"the rest", [] {}, 2500, 1, true},
+        {"nothing new", [] {}, 2500, 0, true},
+        {"one new point",
+         [&] {
+             m.GetMapSceneData()->Reveal({60, 60}, 10);
+         },
+         2501, 1, true},
+        {"a radius grew",
+         [&] {
+             m.GetMapSceneData()->Reveal({3, 3}, 20);
+         },
+         1000, 2, false},
+    };
+    for (const Paint& p : paints) {
+        p.change();
+        const uint64_t before = gl.drawCalls();
+        fog->RenderFog();
+        EXPECT_EQ(fog->paintedHoles(), p.holes) << p.what;
+        EXPECT_EQ(gl.drawCalls() - before, p.batches) << p.what;
+        EXPECT_EQ(fog->IsUpToDate(), p.upToDate) << p.what;
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         MapScene::SetUp();
         settings_ = &AddSettings({0, 0, 0}, {1000, 1000}, {256, 256});
-        AddControls();
+        AddControls(/*bridge=*/true);
         const game::MapViewSizes sizes{256, 128, 128, 64, 256};
         auto& manager = eng().CreateObject("MapManager");
         {
@@ -174,25 +174,110 @@ TEST_F(MapViewerTest, ClicksNeedOneFingerAtMostAndAPinchNeverDrags) {
     Run(0.3);
     int clicks = 0;
     Viewer().onClick = [&](engine::Vec2) { ++clicks; };
-    const engine::Vec2 before = Viewer().GetTargetPos();
-    const auto f = host().nextFrame();
+    auto f = host().nextFrame();
     input().ClickMouse(engine::MouseButton::Left, {640, 360}, f);
     host().Step(2);
+    EXPECT_EQ(clicks, 1) << "a press and release in place";
+    // A press that drags the map is no click.
+    f = host().nextFrame();
+    input().MoveMouse({640, 360}, f);
+    input().PressMouse(engine::MouseButton::Left, f + 1);
+    input().MoveMouse({700, 360}, f + 2);
+    input().ReleaseMouse(engine::MouseButton::Left, f + 3);
+    host().Step(4);
     EXPECT_EQ(clicks, 1);
-    // Two fingers down while the button goes down and moves: no click, no drag.
-    input().TouchBegan(0, {600, 360}, f + 3);
-    input().TouchBegan(1, {700, 360}, f + 3);
-    input().MoveMouse({640, 360}, f + 4);
-    input().PressMouse(engine::MouseButton::Left, f + 4);
-    input().MoveMouse({900, 360}, f + 5);
-    input().TouchMoved(1, {800, 360}, f + 5);
-    input().ReleaseMouse(engine::MouseButton::Left, f + 6);
-    input().TouchEnded(0, f + 7);
-    input().TouchEnded(1, f + 7);
-    host().Step(8);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_NEAR(Viewer().GetTargetPos().x, before.x, 1e-5f);
-    EXPECT_GT(Viewer().GetTargetZoom(), Map().map_zoom) << "the widening pinch zoomed in";
+    // A tap is a click, a touch that slides is not.
+    input().TouchBegan(0, {640, 360}, host().nextFrame());
+    input().TouchEnded(0, host().nextFrame() + 1);
+    host().Step(3);
+    EXPECT_EQ(clicks, 2);
+    f = host().nextFrame();
+    input().TouchBegan(0, {640, 360}, f);
+    input().TouchMoved(0, {660, 390}, f + 1);
+    input().TouchEnded(0, f + 2);
+    host().Step(4);
+    EXPECT_EQ(clicks, 2);
+
+    // Two fingers parting about a point, with the mouse events a touch screen adds: no click,
+    // no drag; the map zooms in about the point between the fingers.
+    Run(1);
+    const engine::Vec2 centre{640, 360};
+    const engine::Vec2 under = Viewer().ScreenToMapPos(centre);
+    const float zoom = Viewer().GetTargetZoom();
+    f = host().nextFrame();
+    input().TouchBegan(0, {590, 360}, f);
+    input().TouchBegan(1, {690, 360}, f);
+    input().MoveMouse({640, 360}, f + 1);
+    input().PressMouse(engine::MouseButton::Left, f + 1);
+    input().MoveMouse({900, 360}, f + 2);
+    input().TouchMoved(0, {540, 360}, f + 2);
+    input().TouchMoved(1, {740, 360}, f + 2);
+    input().ReleaseMouse(engine::MouseButton::Left, f + 3);
+    input().TouchEnded(0, f + 4);
+    input().TouchEnded(1, f + 4);
+    host().Step(6);
+    Run(2);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_GT(Viewer().GetTargetZoom(), zoom) << "the widening pinch zoomed in";
+    const engine::Vec2 still = Viewer().ScreenToMapPos(centre);
+    EXPECT_NEAR(still.x, under.x, 1e-3f) << "the point between the fingers stays put";
+    EXPECT_NEAR(still.y, under.y, 1e-3f);
+}
+
+// A wheel notch or a shoulder press multiplies the magnification by 1.25 and keeps the map point
+// under the pointer (or the crosshair) where it is; the steps stop at the whole map and at
+// street level.
+TEST_F(MapViewerTest, ZoomStepsByAQuarterAboutThePointerOrTheCrosshair) {
+    Zembla::MapManager::Get()->OpenMap();
+    Run(0.3);
+    Viewer().SetMapZoom(0.2f);
+    Viewer().SetMapPosition(engine::Vec2{0.1f, -0.1f});
+    input().SetGamepadPresentNow(true);
+    struct Case {
+        const char* how;
+        float notches;   // wheel
+        int shoulder;    // +1 right, -1 left
+        bool crosshair;  // the stick was used last, so the aim is the window's centre
+        engine::Vec2 pointer;
+        float factor;
+    };
+    const Case cases[] = {
+        {"wheel up over the map", 1, 0, false, {800, 300}, 1.25f},
+        {"two notches down", -2, 0, false, {500, 420}, 1 / (1.25f * 1.25f)},
+        {"right shoulder at the pointer", 0, 1, false, {900, 250}, 1.25f},
+        {"left shoulder at the crosshair", 0, -1, true, {900, 250}, 1 / 1.25f},
+    };
+    for (const Case& c : cases) {
+        input().MoveMouse(c.pointer, host().nextFrame());
+        Run(0.1);
+        if (c.crosshair) {
+            input().SetLeftStick({0.3f, 0}, host().nextFrame());
+            input().SetLeftStick({0, 0}, host().nextFrame() + 2);
+            Run(2);
+        }
+        const auto aimed = [&] {
+            return c.crosshair ? Viewer().GetMapAim() : Viewer().ScreenToMapPos(c.pointer);
+        };
+        const float before = Viewer().GetMagnification();
+        const engine::Vec2 under = aimed();
+        if (c.notches != 0) input().Scroll({0, c.notches}, host().nextFrame());
+        if (c.shoulder != 0)
+            input().TapPadButton(
+                c.shoulder > 0 ? engine::PadButton::RightShoulder : engine::PadButton::LeftShoulder,
+                host().nextFrame());
+        Run(2);
+        EXPECT_NEAR(Viewer().GetMagnification(), before * c.factor, 1e-3f) << c.how;
+        const engine::Vec2 still = aimed();
+        EXPECT_NEAR(still.x, under.x, 1e-3f) << c.how;
+        EXPECT_NEAR(still.y, under.y, 1e-3f) << c.how;
+    }
+    // From street level out to the whole map and no further, and back in to the top.
+    for (int i = 0; i < 20; ++i) input().Scroll({0, -1}, host().nextFrame() + i);
+    Run(2);
+    EXPECT_FLOAT_EQ(Viewer().GetTargetZoom(), 0);
+    for (int i = 0; i < 20; ++i) input().Scroll({0, 1}, host().nextFrame() + i);
+    Run(2);
+    EXPECT_FLOAT_EQ(Viewer().GetTargetZoom(), 1);
 }
 
 TEST_F(MapViewerTest, HoverFindsTheNearestShownIconAndRespectsTheFog) {
