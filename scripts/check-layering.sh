@@ -22,20 +22,20 @@ declare -A rank=(
     [platform/host]=5
     [platform/render]=6 [platform/audio]=6 [platform/sdl]=6
     # The game: shared vocabulary, the city and the see-through camera, the driving feel, the
-    # street life and the menus, the map and the touch layout, the timed events, the shops and the
-    # ghost runs, the progress file, and the composition root that builds the city from all of
-    # them.
+    # street life and the menus, the map and the touch layout, the timed events and the routes
+    # and exploration on the map, the shops and the ghost runs, the progress file, and the
+    # composition root that builds the city from all of them.
     [core]=7
     [city]=8 [camera]=8
     [driving]=9 [life]=9 [frontend]=9
     [map]=10 [touch]=10
-    [events]=11
+    [events]=11 [navigation]=11
     [shops]=12 [ghosts]=12
     [transfer]=13
     [world]=14
     [app]=15
 )
-game_folders="core city camera driving life frontend map events shops ghosts touch transfer world"
+game_folders="core city camera driving life frontend map events navigation shops ghosts touch transfer world"
 # Client backends: their headers wrap SDL, GL and the mixer, so only the app and tests see them.
 backend_folders="platform/render platform/audio platform/sdl"
 # Headers private to their own module: they may include a backend library, and only files of

@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "app/game_queries.h"
+#include "app/scenario_map.h"
 #include "app/scenario_script.h"
 #include "driving/autopilot.h"
+#include "map/map_runtime.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/printable.h"
@@ -61,14 +64,17 @@ public:
             if (!window_)
                 engine::LogWarning("No offscreen OpenGL: the scenario's shots are skipped.");
         }
-        engine::HostOptions ho;
-        ho.dataDir = options_.dataDir;
-        ho.frameSeconds = kStep;
-        ho.screenSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
-        host_ = std::make_unique<engine::HeadlessHost>(ho);
-        if (window_) renderer_ = engine::Renderer::Install(host_->engine(), *window_);
-        game::world::RegisterGameScenes(host_->engine());
+        MakeHost(options_.dataDir);
     }
+    ~Runner() {
+        host_.reset();
+        if (!ownedDataDir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(ownedDataDir_, ec);
+        }
+    }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     int Run(const ScenarioScript& script) {
         int expectations = 0;
@@ -96,10 +102,35 @@ private:
     unsigned long long next() const { return host_->nextFrame(); }
     void Step(int frames) { host_->Step(frames); }
 
+    void MakeHost(const std::filesystem::path& dataDir) {
+        engine::HostOptions ho;
+        ho.dataDir = dataDir;
+        ho.frameSeconds = kStep;
+        ho.screenSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+        host_ = std::make_unique<engine::HeadlessHost>(ho);
+        if (window_) renderer_ = engine::Renderer::Install(host_->engine(), *window_);
+        game::world::RegisterGameScenes(host_->engine());
+    }
+
     void Start() {
         started_ = true;
         e().scenes().LoadScene(game::world::kTitleScene);
         Step(1);
+    }
+
+    // The game quits, as closing its window does (the city tears down and keeps what it keeps),
+    // and starts again on the same data folder, from the title.
+    void Restart() {
+        if (ownedDataDir_.empty()) ownedDataDir_ = host_->ReleaseDataDir();
+        const std::filesystem::path dataDir = host_->dataDir();
+        e().SetInputSource(nullptr);
+        renderer_ = nullptr;
+        host_.reset();
+        // A new run of the program knows nothing of the last one's map in memory.
+        Zembla::ResetMapStatics();
+        leftTrigger_ = rightTrigger_ = 0;
+        MakeHost(dataDir);
+        Start();
     }
 
     vehicle::Car* PlayerCar() { return vehicle::VehicleManager::Get(e()).registeredPlayer(); }
@@ -187,7 +218,82 @@ private:
                         Shown(text ? "\"" + *text + "\"" : seen).c_str());
         } else if (n == "shot") {
             return Shot(c.args[0], seen);
+        } else if (n == "scroll") {
+            in().Scroll({0, static_cast<float>(c.Number(0))}, next());
+            Step(1);
+        } else if (n == "restart") {
+            Restart();
+        } else {
+            return ExecuteMap(c, seen);
         }
+        return true;
+    }
+
+    bool ExecuteMap(const ScenarioCommand& c, std::string& seen) {
+        const std::string& n = c.name;
+        if (n == "click-map-icon") {
+            const std::optional<engine::Vec2> at =
+                scenario_map::MapIconOnScreen(e(), c.args[0], seen);
+            if (!at) return false;
+            // The pointer moves there first, as a player's hand would.
+            in().MoveMouse(*at, next());
+            Step(1);
+            in().ClickMouse(engine::MouseButton::Left, *at, next());
+            Step(2);
+        } else if (n == "expect-map-icon") {
+            return scenario_map::ExpectMapIcon(e(), c.args[0], c.args[1] == "yes", seen);
+        } else if (n == "expect-revealed") {
+            return scenario_map::ExpectRevealed(e(), static_cast<float>(c.Number(0)),
+                                                static_cast<float>(c.Number(1)), c.args[2] == "yes",
+                                                seen);
+        } else if (n == "follow-route") {
+            return FollowRoute(c.args.empty() ? kDriveToLimitSeconds : c.Number(0), seen);
+        } else if (n == "print-map") {
+            scenario_map::PrintMap(e());
+        }
+        return true;
+    }
+
+    // The autopilot drives the route's turns one after the other, taking the new way whenever
+    // the route is planned again, and slows for the last stretch; done when the route clears on
+    // arrival. Then it brakes to a stop.
+    bool FollowRoute(double limit, std::string& seen) {
+        unsigned long long plans = 0;
+        std::optional<std::vector<engine::Vec3>> way = scenario_map::RouteAhead(e(), plans);
+        if (!way || way->empty()) return (seen = "no route is set", false);
+        unsigned long long followed = plans;
+        bool slow = false;
+        auto pilot = std::make_unique<game::Autopilot>(e(), *way, 60);
+        e().SetInputSource(pilot.get());
+        const double until = e().time().time + limit;
+        bool arrived = false;
+        while (e().time().time < until) {
+            Step(1);
+            way = scenario_map::RouteAhead(e(), plans);
+            if ((arrived = !way)) break;
+            vehicle::Car* car = PlayerCar();
+            if (!car || way->empty()) continue;
+            const bool last = way->size() == 1 &&
+                              engine::Vec3::Distance(car->transform().position(), way->back()) < 40;
+            if (plans != followed || (last && !slow)) {
+                followed = plans;
+                slow = last;
+                pilot = std::make_unique<game::Autopilot>(e(), *way, slow ? 20 : 60);
+                e().SetInputSource(pilot.get());
+            }
+        }
+        in().SetGamepadPresentNow(true);
+        e().SetInputSource(&in());
+        if (!arrived) {
+            std::ostringstream s;
+            s << "the route to its end was not done after " << limit << " s";
+            seen = s.str();
+            return false;
+        }
+        in().SetTriggers(1, 0, next());
+        Step(Frames(1.5));
+        in().SetTriggers(0, 0, next());
+        Step(1);
         return true;
     }
 
@@ -319,6 +425,7 @@ private:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::HeadlessHost> host_;
     engine::Renderer* renderer_ = nullptr;
+    std::filesystem::path ownedDataDir_;  // a temporary folder kept over restarts
     bool started_ = false;
     float leftTrigger_ = 0, rightTrigger_ = 0;
     int touches_ = 0;

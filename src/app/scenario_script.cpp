@@ -47,6 +47,13 @@ constexpr std::array kForms = {
     Form{"print-pref", "W", "print-pref KEY"},
     Form{"print-text", "W", "print-text NAME"},
     Form{"shot", "W", "shot FILE"},
+    Form{"scroll", "N", "scroll NOTCHES"},
+    Form{"restart", "", "restart"},
+    Form{"click-map-icon", "W", "click-map-icon ID"},
+    Form{"expect-map-icon", "WY", "expect-map-icon ID yes|no"},
+    Form{"expect-revealed", "NNY", "expect-revealed X Z yes|no"},
+    Form{"follow-route", "?N", "follow-route [SECONDS]"},
+    Form{"print-map", "", "print-map"},
 };
 
 struct Named {
@@ -320,7 +327,7 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
                            : name == "key" || name == "keys" || name == "pad"        ? 1
                            : name == "stick" || name == "touch" || name == "trigger" ? 2
                                                                                      : 99;
-    const size_t limitArg = name == "drive-to" ? 2 : 99;
+    const size_t limitArg = name == "drive-to" ? 2 : name == "follow-route" ? 0 : 99;
     const auto tooLarge = [&](size_t i, double limit) {
         return i < c.args.size() && std::fabs(c.Number(i)) > limit;
     };
@@ -338,6 +345,8 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
     else if (name == "trigger" && (c.Number(1) < 0 || c.Number(1) > 1))
         error = "trigger values lie between 0 and 1";
     else if (name == "drive-to" && c.args.size() == 3 && c.Number(2) <= 0)
+        error = "the time limit must be above 0";
+    else if (name == "follow-route" && c.args.size() == 1 && c.Number(0) <= 0)
         error = "the time limit must be above 0";
     else if (name == "expect-near" && negative(4))
         error = "the radius cannot be negative";

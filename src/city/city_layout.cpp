@@ -210,16 +210,25 @@ CityLayout BuildCityLayout(const std::vector<OpenSpot>& keySpots) {
                            kAsphalt,
                            "Ground"});
 
-    const District districts[] = {
-        {"Harbour", {-720, -520, -270, 120}, 3},
-        {"OldTown", {-520, -330, -270, 120}, 7},
-        {"Downtown", {-330, -130, -270, 120}, 13},
-    };
-    for (const auto& d : districts) AddDistrict(city, d);
+    for (const auto& d : Districts()) AddDistrict(city, d);
     AddBorderWalls(city);
     AddPlazaMarkings(city);
     AddEdgeBarriers(city);
     return city;
+}
+
+const std::vector<District>& Districts() {
+    static const std::vector<District> districts = {
+        {"Harbour", {-720, -520, -270, 120}, 3},
+        {"OldTown", {-520, -330, -270, 120}, 7},
+        {"Downtown", {-330, -130, -270, 120}, 13},
+    };
+    return districts;
+}
+
+std::string DistrictTitle(const std::string& name) {
+    if (name == "OldTown") return "Old Town";
+    return name;
 }
 
 float GroundHeightAt(const CityLayout& layout, float x, float z) {

@@ -57,6 +57,11 @@ struct CityLayout {
 // leaving open ground round each key spot.
 CityLayout BuildCityLayout(const std::vector<OpenSpot>& keySpots);
 
+// The city's districts from west to east: Harbour, OldTown, Downtown, each a strip of blocks.
+const std::vector<District>& Districts();
+// A district's name as the player reads it ("Old Town").
+std::string DistrictTitle(const std::string& name);
+
 // Height of the drivable surface under (x, z): 0 on the road, the pavement height on a kerb.
 float GroundHeightAt(const CityLayout& layout, float x, float z);
 

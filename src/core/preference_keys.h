@@ -44,6 +44,8 @@ inline constexpr std::string_view kMph = "MPH";
 inline constexpr std::string_view kGamepadMode = "BT";
 inline constexpr std::string_view kMobileController = "MobileController";
 inline constexpr std::string_view kGraphicsQuality = "KorvoGraphicsQuality";
+// 1 = the minimap keeps north up; 0 (the default) turns it with the car.
+inline constexpr std::string_view kMinimapNorthUp = "MinimapNorthUp";
 // int, while "BT" is 0: 1 = keyboard mode (no on-screen pads until a touch arrives), 0 = touch
 // mode. Absent, the platform decides: the keyboard on a desktop, touch where touch is the
 // platform.

@@ -85,6 +85,12 @@ void BuildDisplayPage(engine::Engine& e, SettingsPage& page, SettingsMenu& setti
         if (s) s->SetDynamicResolution(index);
     });
     settings.resolutionDropdown = resolution;
+    // Read by the minimap every frame, so a change shows at once.
+    auto& north = rows::Toggle(e, page, "minimapNorthToggle", "Minimap: north up");
+    north.SetIsOn(e.prefs().GetInt(keys::kMinimapNorthUp) == 1);
+    engine::Engine* engine = &e;
+    north.onValueChanged.AddListener(
+        [engine](bool on) { engine->prefs().SetInt(keys::kMinimapNorthUp, on ? 1 : 0); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "map/map_content.h"
 
 #include "core/layers.h"
+#include "core/preference_keys.h"
 #include "frontend/map_buttons.h"
 #include "map/input_system_wrap.h"
 #include "map/map_autosave.h"
@@ -41,6 +42,15 @@ public:
 
 private:
     engine::Ref<engine::Camera> rested_;
+};
+
+// The minimap turns with the car unless the settings keep north up.
+class MinimapTurnSetting : public engine::Component {
+public:
+    void Update() override {
+        if (Zembla::Minimap* mini = Zembla::Minimap::Get())
+            mini->turn_with_player = engine().prefs().GetInt(keys::kMinimapNorthUp) != 1;
+    }
 };
 
 // Painted once per engine and shared by every player icon it makes.
@@ -124,6 +134,7 @@ void BuildMapContent(engine::Engine& e, const std::vector<MapPlace>& places) {
     manager.event_system = MakeEventSystemTemplate();
     managerObject.AddComponent<FullMapRestsTheCamera>();
     managerObject.AddComponent<MapAutosave>();
+    managerObject.AddComponent<MinimapTurnSetting>();
 
     BuildMinimap(e, sizes);
 

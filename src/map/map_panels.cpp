@@ -4,8 +4,8 @@
 
 #include "frontend/map_buttons.h"
 #include "map/fog_renderer.h"
-#include "map/map_manager.h"
 #include "map/map_content.h"
+#include "map/map_manager.h"
 #include "map/map_pictures.h"
 #include "map/map_renderer.h"
 #include "map/map_ui.h"
@@ -39,15 +39,22 @@ engine::Text& AddText(engine::GameObject& o, const std::string& text, int size) 
     return t;
 }
 
-// The window onto the map: the viewer clips the map renderer's picture to its own rectangle.
+// The window onto the map: the viewer clips the map renderer's picture to its own rectangle. A
+// view that can turn holds the picture in a rectangle that spins about the window's centre.
 Zembla::MapViewer& BuildView(engine::Engine& e, engine::GameObject& parent, int32_t map_size,
-                             int32_t fog_size) {
+                             int32_t fog_size, bool turns = false) {
     auto& window = engine::CreateUIObject(e, "MapViewer", &parent);
     Rect(window).StretchToParent();
     window.AddComponent<engine::RectMask2D>();
     auto& viewer = window.AddComponent<Zembla::MapViewer>();
+    engine::GameObject* holder = &window;
+    if (turns) {
+        holder = &engine::CreateUIObject(e, "MapSpin", &window);
+        Rect(*holder).StretchToParent();
+        viewer.spin = Rect(*holder);
+    }
 
-    auto& render = engine::CreateUIObject(e, "MapRender", &window);
+    auto& render = engine::CreateUIObject(e, "MapRender", holder);
     auto& raw = render.AddComponent<engine::RawImage>();
     raw.raycastTarget = false;
     auto& fog = render.AddComponent<Zembla::FogRenderer>();
@@ -158,8 +165,10 @@ engine::GameObject& BuildMinimap(engine::Engine& e, const MapViewSizes& sizes) {
     irt.StretchToParent();
     irt.SetOffsetMin({6, 6});
     irt.SetOffsetMax({-6, -6});
-    Zembla::MapViewer& viewer = BuildView(e, inner, sizes.mini_map, sizes.mini_fog);
+    Zembla::MapViewer& viewer = BuildView(e, inner, sizes.mini_map, sizes.mini_fog, true);
     viewer.locked = true;
+    // Badges a little smaller than on the full map: the minimap is a small window.
+    viewer.GetComponentInChildren<Zembla::MapRenderer>()->icon_scale = 0.55f;
     auto& minimap = panel.AddComponent<Zembla::Minimap>();
     // The streets round the car: about 130 m across.
     minimap.map_zoom = ZoomFor(kMinimapMagnification);

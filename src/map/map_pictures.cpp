@@ -62,6 +62,12 @@ bool Symbol(MapSymbol s, float x, float y) {
         case MapSymbol::Pizza:
             return y < 0.35f && y > -0.5f && std::fabs(x) < (0.35f - y) * 0.55f &&
                    !(std::hypot(x - 0.05f, y - 0.05f) < 0.07f);
+        case MapSymbol::Question: {
+            // A hook over a short stem, and the dot below.
+            const float hook = std::hypot(x, y - 0.2f);
+            return (hook > 0.16f && hook < 0.32f && (y > 0.2f || x > 0)) ||
+                   InBox(x, y, -0.08f, -0.2f, 0.08f, 0.06f) || std::hypot(x, y + 0.42f) < 0.1f;
+        }
     }
     return false;
 }
@@ -89,6 +95,15 @@ std::shared_ptr<engine::Texture> MakePlayerArrowPicture(int size) {
         };
         if (inside(x, y, 0)) return {1.0f, 0.82f, 0.2f, 1};
         if (inside(x, y, 0.12f)) return {0.1f, 0.1f, 0.1f, 1};
+        return {0, 0, 0, 0};
+    });
+}
+
+std::shared_ptr<engine::Texture> MakeSelectionRingPicture(int size) {
+    return Paint(size, [](float x, float y) -> Color {
+        const float d = std::hypot(x, y);
+        if (d > 0.8f && d < 0.92f) return Color::White();
+        if (d > 0.74f && d < 0.98f) return {0.05f, 0.05f, 0.08f, 1};
         return {0, 0, 0, 0};
     });
 }

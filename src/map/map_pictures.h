@@ -12,10 +12,11 @@ namespace game {
 
 // Small pictures for the map, drawn in code so the game needs no image files.
 enum class MapSymbol {
-    Flag,    // a race start
-    Dollar,  // the dealer
-    Wrench,  // the garage
-    Pizza,   // the pizza shop
+    Flag,      // a race start
+    Dollar,    // the dealer
+    Wrench,    // the garage
+    Pizza,     // the pizza shop
+    Question,  // a street not explored yet
 };
 
 // A round badge in `fill` with a white rim and a white symbol, `size` pixels square.
@@ -23,6 +24,8 @@ std::shared_ptr<engine::Texture> MakeBadgePicture(MapSymbol symbol, engine::Colo
                                                   int size = 64);
 // The player's arrow, pointing up (the car's heading once rotated).
 std::shared_ptr<engine::Texture> MakePlayerArrowPicture(int size = 64);
+// A ring round an icon picked on the map: white with a dark edge, open in the middle.
+std::shared_ptr<engine::Texture> MakeSelectionRingPicture(int size = 64);
 // A crosshair for the full map's aim.
 std::shared_ptr<engine::Texture> MakeCrosshairPicture(int size = 32);
 

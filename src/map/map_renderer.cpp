@@ -5,8 +5,10 @@
 
 #include "map/fog_renderer.h"
 #include "map/map_icon.h"
+#include "map/map_line.h"
 #include "map/map_manager.h"
 #include "map/map_settings.h"
+#include "map/map_tool.h"
 #include "map/map_viewer.h"
 #include "platform/engine/engine.h"
 #include "platform/graphics/immediate.h"
@@ -110,7 +112,12 @@ std::vector<float> MapRenderer::PaintKey(ViewState view) const {
                               static_cast<float>(fog_ ? fog_->paintCount() : 0),
                               static_cast<float>(s && s->map ? s->map->id() : 0),
                               static_cast<float>(s && s->map ? s->map->version() : 0),
-                              icon_scale};
+                              icon_scale,
+                              icon_turn};
+    for (const MapLine* line : MapLine::GetAll())
+        if (line->IsShown())
+            key.insert(key.end(), {static_cast<float>(line->version()), line->width, line->color.r,
+                                   line->color.g, line->color.b, line->color.a});
     for (const auto& r : active_icons_) {
         MapIcon* i = r.get();
         if (!i || i->IsDestroyed()) {
@@ -162,6 +169,7 @@ void MapRenderer::RenderMap() {
         const engine::Rect fog_rect = fog_->multi_resolution ? engine::Rect{0, 0, W, H} : map_rect;
         engine::Graphics::DrawTexture(engine(), fog_rect, fog_->GetTexture().get());
     }
+    DrawLines(texture_size_, view);
     DrawIcons(true, texture_size_, view);
     gl.PopMatrix();
     gl.SetActiveTarget(previous);
@@ -175,16 +183,10 @@ void MapRenderer::DrawIcons(bool over_fog, TextureSize size, ViewState view) {
     MapLevelSettings* s = MapLevelSettings::Get();
     if (!s || !s->data) return;
     const float W = static_cast<float>(size.x), H = static_cast<float>(size.y);
-    const float f = view.factor;
-    const engine::Vec2 c = view.centre;
-    float base = static_cast<float>(s->data->icon_size) * icon_scale;
-    float m = 1;
-    engine::Vec2 offset;
-    if (multi_resolution) {
-        base *= f / 2;
-        m = f / 2;
-        offset = {c.x * W * f / 4, -c.y * H * f / 4};
-    }
+    const Placement place = PlacementOf(size, view);
+    const float base = static_cast<float>(s->data->icon_size) * icon_scale * place.size;
+    const float m = place.m;
+    const engine::Vec2 offset = place.offset;
     const float z = ZoomShrink(s->data->zoom_max, view.zoom);
     engine::GL& gl = engine::GL::Of(engine());
     for (const auto& r : active_icons_) {
@@ -197,16 +199,16 @@ void MapRenderer::DrawIcons(bool over_fog, TextureSize size, ViewState view) {
         if (icon->autoscale) edge *= z;
         const engine::Vec2 pos = centre - offset;
         const engine::Rect rect{pos.x - edge / 2, pos.y - edge / 2, edge, edge};
-        if (!icon->autorotate) {
+        const float turn = icon->autorotate ? icon->GetRotation() : icon_turn;
+        if (turn == 0) {
             engine::Graphics::DrawTexture(engine(), rect, icon->icon.get());
             continue;
         }
         gl.PushMatrix();
         const engine::Vec3 pivot{pos.x, pos.y, 0};
-        gl.MultMatrix(engine::Mat4::TRS(pivot,
-                                        engine::Quat::AngleAxis(icon->GetRotation(), {0, 0, 1}),
-                                        {1, 1, 1}) *
-                      engine::Mat4::TRS(-pivot, engine::Quat::Identity(), {1, 1, 1}));
+        gl.MultMatrix(
+            engine::Mat4::TRS(pivot, engine::Quat::AngleAxis(turn, {0, 0, 1}), {1, 1, 1}) *
+            engine::Mat4::TRS(-pivot, engine::Quat::Identity(), {1, 1, 1}));
         engine::Graphics::DrawTexture(engine(), rect, icon->icon.get());
         gl.PopMatrix();
     }
@@ -220,8 +222,48 @@ bool MapRenderer::ShowsIcon(const MapIcon& icon) const {
     MapLevelSettings* s = MapLevelSettings::Get();
     const bool fog = s && s->data && s->data->fog && fog_;
     MapManager* manager = MapManager::Get();
-    return icon.IsImportant() || !fog ||
-           (manager && manager->IsRevealed(icon.GetWorldPos()));
+    return icon.IsImportant() || !fog || (manager && manager->IsRevealed(icon.GetWorldPos()));
+}
+
+MapRenderer::Placement MapRenderer::PlacementOf(TextureSize size, ViewState view) const {
+    Placement p;
+    if (!multi_resolution) return p;
+    const float W = static_cast<float>(size.x), H = static_cast<float>(size.y);
+    const float f = view.factor;
+    p.m = p.size = f / 2;
+    p.offset = {view.centre.x * W * f / 4, -view.centre.y * H * f / 4};
+    return p;
+}
+
+void MapRenderer::DrawLines(TextureSize size, ViewState view) {
+    const float W = static_cast<float>(size.x), H = static_cast<float>(size.y);
+    const Placement place = PlacementOf(size, view);
+    engine::GL& gl = engine::GL::Of(engine());
+    gl.SetMaterial(nullptr);
+    // A dark rim under the colour keeps a line readable over any picture.
+    for (const bool rim : {true, false}) {
+        gl.Begin(engine::GL::QUADS);
+        for (const MapLine* line : MapLine::GetAll()) {
+            if (!line->IsShown()) continue;
+            const float half = line->width * place.size * (rim ? 0.75f : 0.5f);
+            gl.Color(rim ? engine::Color{0.02f, 0.05f, 0.1f, 0.85f * line->color.a} : line->color);
+            const auto pixel = [&](engine::Vec3 world) {
+                return IconCentre(MapTool::WorldToMapPos(world), place.m, W, H) - place.offset;
+            };
+            const std::vector<engine::Vec3>& pts = line->points();
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                const engine::Vec2 a = pixel(pts[i]), b = pixel(pts[i + 1]);
+                const engine::Vec2 ab = b - a;
+                const float len = ab.Length();
+                if (len < 0.01f) continue;
+                // Square ends half a width long cover the joints.
+                const engine::Vec2 d = ab * (half / len), n{-d.y, d.x};
+                const engine::Vec2 p0 = a - d + n, p1 = a - d - n, p2 = b + d - n, p3 = b + d + n;
+                for (engine::Vec2 q : {p0, p1, p2, p3}) gl.Vertex3(q.x, q.y, 0);
+            }
+        }
+        gl.End();
+    }
 }
 
 void MapRenderer::RefreshActiveIcons() {

@@ -23,9 +23,10 @@ class FogRenderer;
 class MapIcon;
 class MapViewer;
 
-// Paints the map picture, the icons below the fog, the fog texture and the icons above it into
-// an off-screen texture that a raw image of the view shows. In multi-resolution mode only the
-// part around the view centre is painted, magnified by the view's zoom.
+// Paints the map picture, the icons below the fog, the fog texture, the lines (MapLine) and the
+// icons above the fog into an off-screen texture that a raw image of the view shows. In
+// multi-resolution mode only the part around the view centre is painted, magnified by the view's
+// zoom.
 class MapRenderer : public engine::Component {
 public:
     std::shared_ptr<engine::Material> material;  // draws the map picture unchanged
@@ -35,6 +36,9 @@ public:
     float refresh_rate_icon = 0.5f;
     float icon_scale = 1.0f;
     bool show_player = true;
+    // Degrees every icon that does not turn with its object is turned by, so icons stay upright
+    // in a view that spins the map (a minimap that turns with the car).
+    float icon_turn = 0;
 
     void Awake() override;
     void Start() override;
@@ -69,6 +73,13 @@ public:
 private:
     bool Init();
     void DrawIcons(bool over_fog, TextureSize size, ViewState view);
+    void DrawLines(TextureSize size, ViewState view);
+    // Where the paint puts a map position, and how much it magnifies pixel sizes.
+    struct Placement {
+        float m = 1, size = 1;
+        engine::Vec2 offset;
+    };
+    Placement PlacementOf(TextureSize size, ViewState view) const;
     std::vector<float> PaintKey(ViewState view) const;
 
     engine::Ref<MapViewer> viewer_;

@@ -3,6 +3,7 @@
 #include "map/map_controls.h"
 #include "map/map_data.h"
 #include "map/map_icon.h"
+#include "map/map_line.h"
 #include "map/map_manager.h"
 #include "map/map_runtime.h"
 #include "map/map_settings.h"
@@ -20,6 +21,7 @@ void ResetMapStatics() {
     Minimap::ClearInstance();
     MapIcon::ClearRegistry();
     MapReveal::ClearRegistry();
+    MapLine::ClearRegistry();
     MapRuntime::Detach();
 }
 

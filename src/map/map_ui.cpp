@@ -1,6 +1,7 @@
 #include "map/map_ui.h"
 
 #include "map/map_controls.h"
+#include "map/map_icon.h"
 #include "map/map_manager.h"
 #include "map/map_viewer.h"
 #include "platform/engine/engine.h"
@@ -80,6 +81,8 @@ void Minimap::OnPanelUpdate() {
     if (MapViewer* v = viewer_.get()) {
         v->UpdateMapPosition();
         v->SetMapZoom(map_zoom);
+        MapIcon* player = MapIcon::GetPlayer();
+        v->SetTurn(turn_with_player && player ? player->GetRotation() : 0);
     }
 }
 

@@ -37,12 +37,13 @@ private:
     engine::Ref<engine::Canvas> canvas_;
 };
 
-// The corner map of the driving screen: always centred on the player at a fixed zoom; a click or
-// tap opens the full map.
+// The corner map of the driving screen: always centred on the player at a fixed zoom, north up or
+// turned so the player's heading points up; a click or tap opens the full map.
 class Minimap : public UIPanel {
 public:
     float map_zoom = 0.5f;
     bool open_on_click = true;
+    bool turn_with_player = false;
     std::function<void(engine::Vec2)> onClick;
 
     // For the minimap's button.

@@ -161,6 +161,13 @@ void MapViewer::SetMapZoom(float val) {
     if (map_rect_) map_rect_->transform().SetLocalScale({ps, ps, ps});
 }
 
+void MapViewer::SetTurn(float degrees) {
+    if (!spin) degrees = 0;
+    turn_ = degrees;
+    if (spin) spin->transform().SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
+    if (map_render_) map_render_->icon_turn = degrees;
+}
+
 float MapViewer::ZoomForMagnification(float magnification, float zoom_max) {
     if (!(zoom_max > 1)) return 0;
     return std::clamp((magnification - 1) / (zoom_max - 1), 0.0f, 1.0f);
@@ -179,8 +186,20 @@ void MapViewer::ZoomBy(float factor, engine::Vec2 r) {
     // there once the zoom has eased in.
     const engine::Vec2 a{target_pos_.x + 2 * r.x / (S.x * before),
                          target_pos_.y + 2 * r.y / (S.y * before)};
-    target_pos_ = Clamp1({a.x - 2 * r.x / (S.x * after), a.y - 2 * r.y / (S.y * after)});
-    zoom_anchor_ = {true, a, r};
+    const engine::Vec2 kept =
+        Clamp1({a.x - 2 * r.x / (S.x * after), a.y - 2 * r.y / (S.y * after)});
+    target_pos_ = after < before ? KeepMapInView(kept, after) : kept;
+    // Where the map's edge moved the centre, the view eases there instead.
+    zoom_anchor_ = {target_pos_ == kept, a, r};
+}
+
+engine::Vec2 MapViewer::KeepMapInView(engine::Vec2 centre, float pixel_scale) const {
+    const engine::Vec2& S = map_render_size_;
+    const auto axis = [](float c, float half) {
+        return half >= 1 ? 0.0f : std::clamp(c, half - 1, 1 - half);
+    };
+    return {axis(centre.x, panel_size_.x / (S.x * pixel_scale)),
+            axis(centre.y, panel_size_.y / (S.y * pixel_scale))};
 }
 
 void MapViewer::UpdateMapPosition() {

@@ -46,6 +46,9 @@ public:
     engine::Ref<engine::Image> cursor;
     std::function<void(engine::Vec2)> onClick, onClickHold;
     std::function<void(MapIcon&)> onClickIcon;
+    // Optional: a rectangle between the window and the map renderer, filling the window, that
+    // turns the map about the window's centre (SetTurn).
+    engine::Ref<engine::RectTransform> spin;
 
     void Awake() override;
     void Start() override;
@@ -72,12 +75,17 @@ public:
     // The map's magnification in the window: 1 at zoom 0 (its height fits), zoom_max at zoom 1.
     float GetMagnification() const { return GetFactorScale(); }
     // Zooms toward a magnification of the current one times `factor` (kept within the zoom
-    // range), keeping the map point under `rect_anchor` (window coordinates) where it is.
+    // range), keeping the map point under `rect_anchor` (window coordinates) where it is. Zooming
+    // out also keeps as much of the map in view as fits, so the widest zoom shows all of it.
     void ZoomBy(float factor, engine::Vec2 rect_anchor);
     // The zoom (0 to 1) of a magnification in a range up to `zoom_max`.
     static float ZoomForMagnification(float magnification, float zoom_max);
     // Centres on the player icon, else the map centre marker, else the main camera.
     void UpdateMapPosition();
+    // Turns the map `degrees` counter-clockwise on screen about the window's centre (with
+    // `spin` set), icons staying upright; 0 is north up.
+    void SetTurn(float degrees);
+    float GetTurn() const { return turn_; }
     void RefreshMap();
 
     float GetCurrentZoom() const { return current_zoom_; }
@@ -107,6 +115,9 @@ private:
     bool OverButton(engine::Vec2 screen_pos) const;
     engine::Vec2 ZoomAnchor() const;
     float PixelScaleAt(float zoom) const;
+    // The nearest centre to `centre` whose view at `pixel_scale` stays on the map, or the map's
+    // middle along an axis the view is wider than the map.
+    engine::Vec2 KeepMapInView(engine::Vec2 centre, float pixel_scale) const;
     void SmoothTowardTarget(float dt);
     engine::Vec2 Aim() const;
     void RefreshHover(engine::Vec2 aim);
@@ -137,6 +148,7 @@ private:
     } zoom_anchor_;
     engine::Ref<MapIcon> hover_icon_;
     float update_timer_ = 0;
+    float turn_ = 0;
 };
 
 }  // namespace Zembla

@@ -17,6 +17,7 @@
 #include "ghosts/ghost_content.h"
 #include "life/city_life.h"
 #include "map/map_content.h"
+#include "navigation/navigation_content.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/material.h"
@@ -106,6 +107,8 @@ std::vector<engine::SceneStep> CitySteps() {
     steps.push_back([layout](engine::Engine& e) { BuildFeatures(e, *layout); });
     steps.push_back([layout](engine::Engine& e) { life::BuildCityLife(e, *layout); });
     steps.push_back([](engine::Engine& e) { BuildMapContent(e, MapPlaces()); });
+    steps.push_back(
+        [layout](engine::Engine& e) { navigation::BuildNavigationContent(e, *layout); });
     // After the city's life: the world end hides its traffic and pedestrians too.
     steps.push_back([cityRoot](engine::Engine& e) {
         if (*cityRoot) BuildWorldEnd(e, **cityRoot);

@@ -144,7 +144,7 @@ TEST(MapClient, AfterADriveTheMapShowsTheStreetAndTheRoofsBesideIt) {
         const Shares street = SharesIn(*frame, ScreenBoxOf(viewer, -450, -432, z0, z1));
         const Shares west = SharesIn(*frame, ScreenBoxOf(viewer, -480, -458, z0, z1));
         const Shares east = SharesIn(*frame, ScreenBoxOf(viewer, -424, -402, z0, z1));
-        const Shares far = SharesIn(*frame, ScreenBoxOf(viewer, -565, -545, z0, z1));
+        const Shares far = SharesIn(*frame, ScreenBoxOf(viewer, -565, -545, carZ - 10, carZ + 20));
         EXPECT_LT(street.fog, 0.05f);
         EXPECT_GT(street.paint, 0.01f) << "the street's markings";
         for (const Shares& side : {west, east}) {

@@ -225,12 +225,13 @@ TEST_F(MapViewerTest, ClicksNeedOneFingerAtMostAndAPinchNeverDrags) {
 }
 
 // A wheel notch or a shoulder press multiplies the magnification by 1.25 and keeps the map point
-// under the pointer (or the crosshair) where it is; the steps stop at the whole map and at
-// street level.
+// under the pointer (or the crosshair) where it is; the steps stop at street level and at the
+// whole map, which the widest zoom shows all of.
 TEST_F(MapViewerTest, ZoomStepsByAQuarterAboutThePointerOrTheCrosshair) {
+    settings_->data->zoom_max = 8;
     Zembla::MapManager::Get()->OpenMap();
     Run(0.3);
-    Viewer().SetMapZoom(0.2f);
+    Viewer().SetMapZoom(MapViewer::ZoomForMagnification(4, 8));
     Viewer().SetMapPosition(engine::Vec2{0.1f, -0.1f});
     input().SetGamepadPresentNow(true);
     struct Case {
@@ -275,6 +276,7 @@ TEST_F(MapViewerTest, ZoomStepsByAQuarterAboutThePointerOrTheCrosshair) {
     for (int i = 0; i < 20; ++i) input().Scroll({0, -1}, host().nextFrame() + i);
     Run(2);
     EXPECT_FLOAT_EQ(Viewer().GetTargetZoom(), 0);
+    EXPECT_EQ(Viewer().GetTargetPos(), (engine::Vec2{0, 0})) << "the whole map in the window";
     for (int i = 0; i < 20; ++i) input().Scroll({0, 1}, host().nextFrame() + i);
     Run(2);
     EXPECT_FLOAT_EQ(Viewer().GetTargetZoom(), 1);

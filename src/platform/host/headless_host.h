@@ -33,6 +33,13 @@ public:
     Engine& engine() { return *engine_; }
     ScriptedInput& input() { return input_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The temporary data folder stays when the host goes (a restart of the game on the same
+    // folder); the caller removes it. Returns the folder, or nothing when the host was given it.
+    std::filesystem::path ReleaseDataDir() {
+        if (!ownsDataDir_) return {};
+        ownsDataDir_ = false;
+        return dataDir_;
+    }
     // The frame the next Step will run (the input script is written in these numbers).
     unsigned long long nextFrame() const { return engine_->time().frameCount + 1; }
 
