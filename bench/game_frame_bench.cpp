@@ -19,12 +19,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "bench_city.h"
 #include "city_fixture.h"
 #include "driving/autopilot.h"
+#include "map/map_autosave.h"
+#include "map/map_icon.h"
+#include "map/map_manager.h"
+#include "map/map_scene_data.h"
+#include "navigation/route_guide.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_module.h"
 #include "platform/engine/log.h"
@@ -75,8 +81,11 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // One run of the city at `quality`; `holdFps` 0 draws the level at its own size, 30 or 60 lets
-// the dynamic 3D resolution hold that rate.
-void RunCityFrames(benchmark::State& state, int quality, int holdFps) {
+// the dynamic 3D resolution hold that rate. `setup` runs once the car is driving, before the
+// warm-up; `report` after the frames, before the city goes.
+void RunCityFrames(benchmark::State& state, int quality, int holdFps,
+                   const std::function<void(engine::Engine&)>& setup = {},
+                   const std::function<void()>& report = {}) {
     int w = 0, h = 0;
     ScreenSize(w, h);
     engine::WindowOptions wo;
@@ -114,6 +123,7 @@ void RunCityFrames(benchmark::State& state, int quality, int holdFps) {
     game::Autopilot pilot(
         e, game::Autopilot::StartPlazaLoop(e, game::world::KeySpots()[0].position), 75);
     e.SetInputSource(&pilot);
+    if (setup) setup(e);
     auto frame = [&](double* whole, double* logic) {
         const auto start = Clock::now();
         e.Step(kFrame);
@@ -140,6 +150,7 @@ void RunCityFrames(benchmark::State& state, int quality, int holdFps) {
                                          static_cast<double>(std::max<size_t>(1, frames.size()));
     state.counters["frame_ms_median"] = Percentile(frames, 0.5);
     state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
+    state.counters["frame_ms_max"] = Percentile(frames, 1.0);
     state.counters["logic_ms_median"] = Percentile(logic, 0.5);
     state.counters["logic_ms_p99"] = Percentile(logic, 0.99);
     state.counters["laps"] = pilot.lapsStarted();
@@ -153,6 +164,7 @@ void RunCityFrames(benchmark::State& state, int quality, int holdFps) {
 
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) +
                    (swapped ? " swapped" : " offscreen"));
+    if (report) report();
     e.SetInputSource(nullptr);
     city.reset();
 }
@@ -178,6 +190,59 @@ BENCHMARK(BM_GameCityFrame)
 void BM_GameCityFrameHeld(benchmark::State& state) {
     RunCityFrames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
+// Lifts one more point of fog every second, so every autosave finds something new to write.
+class MoreFogEverySecond : public engine::Component {
+public:
+    void Update() override {
+        timer_ += engine().time().deltaTime;
+        if (timer_ < 1) return;
+        timer_ = 0;
+        // The points the half-lifted city leaves fogged (x + y odd).
+        const int x = next_ % 81, y = next_ / 81 * 2 + (x % 2 == 0 ? 1 : 0);
+        Zembla::MapManager::Get()->GetMapSceneData()->Reveal({x, y}, 55.0f);
+        next_ = (next_ + 1) % (81 * 40);
+    }
+
+private:
+    float timer_ = 0;
+    int next_ = 0;
+};
+
+// What the minimap and a route cost the real game frame, side by side in one run: `map` 0 is the
+// city without the minimap, 1 with it (as the game starts), 2 with it and a route to race 3
+// from the plaza the car slides round (the route's line on the minimap, its arrows on the road,
+// planned again whenever the car strays); 3 is 2 with half the city's fog lifted, a point more
+// every second and a save of it every second (saves counts them).
+void BM_GameCityFrameMap(benchmark::State& state) {
+    const int map = static_cast<int>(state.range(1));
+    game::MapAutosave* autosave = nullptr;
+    const auto setup = [&](engine::Engine& e) {
+        if (map == 0)
+            if (engine::GameObject* mini = e.Find("MinimapCanvas")) mini->SetActive(false);
+        if (map >= 2)
+            if (auto* guide = e.FindObjectOfType<game::navigation::RouteGuide>())
+                if (Zembla::MapIcon* race = Zembla::MapIcon::Get("Race03")) guide->SetTarget(*race);
+        if (map == 3) {
+            auto scene = Zembla::MapManager::Get()->GetMapSceneData();
+            for (int x = 0; x <= 80; ++x)
+                for (int y = 0; y <= 80; ++y)
+                    if ((x + y) % 2 == 0) scene->Reveal({x, y}, 55.0f);
+            autosave = e.FindObjectOfType<game::MapAutosave>();
+            if (autosave) autosave->period = 1;
+            e.CreateObject("MoreFog").AddComponent<MoreFogEverySecond>();
+        }
+    };
+    RunCityFrames(state, static_cast<int>(state.range(0)), 0, setup, [&] {
+        if (autosave) state.counters["saves"] = autosave->saves();
+    });
+}
+BENCHMARK(BM_GameCityFrameMap)
+    ->ArgNames({"quality", "map"})
+    ->ArgsProduct({{5}, {0, 1, 2, 3}})
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_GameCityFrameHeld)
     ->ArgNames({"quality", "fps"})
     ->ArgsProduct({{5, 4, 3, 2, 1, 0}, {60}})

@@ -151,4 +151,27 @@ void BM_MapLoadFileFullGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_MapLoadFileFullGrid)->Unit(benchmark::kMillisecond);
 
+// The game's save during play (MapAutosave): the city's fog grid (81 x 81 points, the city's
+// map values) with every other point lifted, "half the city", or all of them, saved through
+// MapData::Save as the autosave does (stamp, the save lock, temporary file, fsync, rename).
+void BM_MapAutosaveCity(benchmark::State& state) {
+    TempWorld world;
+    const bool whole = state.range(0) == 100;
+    auto data = std::make_shared<MapData>("player");
+    auto scene = data->GetSceneData("City");
+    for (int x = 0; x <= 80; ++x)
+        for (int y = 0; y <= 80; ++y)
+            if (whole || (x + y) % 2 == 0) scene->Reveal({x, y}, 55.0f);
+    for (auto _ : state)
+        if (!MapData::Save("player", data)) state.SkipWithError("save failed");
+    state.counters["points"] = static_cast<double>(scene->fog_reveal.size());
+    state.counters["file_bytes"] =
+        static_cast<double>(fs::file_size(Zembla::SaveSystem::GetSavePath("player")));
+}
+BENCHMARK(BM_MapAutosaveCity)
+    ->ArgName("revealed_percent")
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

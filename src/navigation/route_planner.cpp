@@ -16,8 +16,15 @@ engine::Vec3 Flat(engine::Vec3 p) {
 
 std::vector<engine::Vec3> TurnPoints(const std::vector<engine::Vec3>& points) {
     std::vector<engine::Vec3> near;
-    for (const engine::Vec3& p : points)
-        if (near.empty() || engine::Vec3::Distance(near.back(), p) > 1.0f) near.push_back(p);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const engine::Vec3& p = points[i];
+        if (near.empty() || engine::Vec3::Distance(near.back(), p) > 1.0f)
+            near.push_back(p);
+        else if (i + 1 == points.size() && near.size() > 1)
+            near.back() = p;  // the way ends exactly where it leads
+        else if (i + 1 == points.size())
+            near.push_back(p);
+    }
     if (near.size() < 3) return near;
     std::vector<engine::Vec3> out{near.front()};
     for (size_t i = 1; i + 1 < near.size(); ++i) {
@@ -82,9 +89,9 @@ std::optional<PlannedRoute> PlanRoute(const StreetGraph& g, engine::Vec3 from, e
     way.push_back(to);
 
     PlannedRoute route;
+    for (size_t i = 1; i < way.size(); ++i)
+        route.length += engine::Vec3::Distance(way[i - 1], way[i]);
     route.points = TurnPoints(way);
-    for (size_t i = 1; i < route.points.size(); ++i)
-        route.length += engine::Vec3::Distance(route.points[i - 1], route.points[i]);
     return route;
 }
 

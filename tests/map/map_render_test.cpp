@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "map/fog_renderer.h"
+#include "map/map_line.h"
 #include "map/map_renderer.h"
 #include "map/map_scene_data.h"
 #include "map_scene_fixture.h"
@@ -173,6 +174,12 @@ TEST_F(MapRenderTest, RepaintsOnlyWhenWhatTheyDrawChanges) {
          },
          false},
         {"an icon gone", [&] { eng().Destroy(&icon->gameObject()); }, false},
+        {"a line drawn",
+         [&] {
+             eng().CreateObject("Line").AddComponent<Zembla::MapLine>().SetPoints(
+                 {{0, 0, 0}, {100, 0, 0}});
+         },
+         false},
     };
     for (const Step& s : steps) {
         const uint64_t maps = map.paintCount(), fogs = fog->paintCount();
