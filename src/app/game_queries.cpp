@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_mesh.h"
@@ -22,5 +23,7 @@ std::optional<std::string> TextOf(const engine::GameObject& o) {
     if (auto* t = o.GetComponent<engine::TextMesh>()) return t->text;
     if (auto* d = o.GetComponent<engine::Dropdown>(); d && d->captionText)
         return d->captionText->text;
+    if (o.GetComponent<engine::Button>())
+        if (auto* label = o.GetComponentInChildren<engine::Text>()) return label->text;
     return std::nullopt;
 }

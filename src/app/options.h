@@ -15,6 +15,8 @@ struct LaunchOptions {
     bool offscreen = false;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;          // --size: this size for the run, not the remembered one
+    std::optional<bool> fullscreen;  // --fullscreen / --windowed for the run; else remembered
     bool help = false;
     bool version = false;
     int quality = -1;                  // -1: keep the stored graphics quality

@@ -11,6 +11,7 @@
 
 #include "platform/engine/printable.h"
 #include "platform/input/input.h"
+#include "platform/input/key_names.h"
 
 namespace {
 
@@ -65,77 +66,6 @@ template <class E>
 constexpr Named N(const char* name, E value) {
     return {name, static_cast<int>(value)};
 }
-
-using engine::Key;
-constexpr Named kKeys[] = {
-    N("A", Key::A),
-    N("B", Key::B),
-    N("C", Key::C),
-    N("D", Key::D),
-    N("E", Key::E),
-    N("F", Key::F),
-    N("G", Key::G),
-    N("H", Key::H),
-    N("I", Key::I),
-    N("J", Key::J),
-    N("K", Key::K),
-    N("L", Key::L),
-    N("M", Key::M),
-    N("N", Key::N),
-    N("O", Key::O),
-    N("P", Key::P),
-    N("Q", Key::Q),
-    N("R", Key::R),
-    N("S", Key::S),
-    N("T", Key::T),
-    N("U", Key::U),
-    N("V", Key::V),
-    N("W", Key::W),
-    N("X", Key::X),
-    N("Y", Key::Y),
-    N("Z", Key::Z),
-    N("0", Key::Num0),
-    N("1", Key::Num1),
-    N("2", Key::Num2),
-    N("3", Key::Num3),
-    N("4", Key::Num4),
-    N("5", Key::Num5),
-    N("6", Key::Num6),
-    N("7", Key::Num7),
-    N("8", Key::Num8),
-    N("9", Key::Num9),
-    N("Up", Key::Up),
-    N("Down", Key::Down),
-    N("Left", Key::Left),
-    N("Right", Key::Right),
-    N("Space", Key::Space),
-    N("Enter", Key::Enter),
-    N("Escape", Key::Escape),
-    N("Backspace", Key::Backspace),
-    N("Tab", Key::Tab),
-    N("LeftShift", Key::LeftShift),
-    N("RightShift", Key::RightShift),
-    N("LeftCtrl", Key::LeftCtrl),
-    N("RightCtrl", Key::RightCtrl),
-    N("PageUp", Key::PageUp),
-    N("PageDown", Key::PageDown),
-    N("Plus", Key::Plus),
-    N("Minus", Key::Minus),
-    N("KeypadPlus", Key::KeypadPlus),
-    N("KeypadMinus", Key::KeypadMinus),
-    N("F1", Key::F1),
-    N("F2", Key::F2),
-    N("F3", Key::F3),
-    N("F4", Key::F4),
-    N("F5", Key::F5),
-    N("F6", Key::F6),
-    N("F7", Key::F7),
-    N("F8", Key::F8),
-    N("F9", Key::F9),
-    N("F10", Key::F10),
-    N("F11", Key::F11),
-    N("F12", Key::F12),
-};
 
 using engine::PadButton;
 constexpr Named kButtons[] = {
@@ -369,7 +299,9 @@ double ScenarioCommand::Number(size_t i) const {
 }
 
 bool ScenarioKeyByName(const std::string& name, int& key) {
-    return Lookup(kKeys, name, key);
+    const std::optional<engine::Key> k = engine::KeyFromName(name);
+    if (k) key = static_cast<int>(*k);
+    return k.has_value();
 }
 
 bool ScenarioPadButtonByName(const std::string& name, int& button) {

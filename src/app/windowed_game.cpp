@@ -9,6 +9,8 @@
 #include "app/browser_page.h"
 #include "app/browser_quality_pick.h"
 #include "app/main_loop.h"
+#include "app/window_settings.h"
+#include "frontend/notice.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -31,6 +33,7 @@ struct WindowedGame {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::SdlEventPump> pump;
     std::unique_ptr<BrowserQualityPick> qualityPick;  // in the browser only
+    std::unique_ptr<WindowSettings> windowSettings;   // not in the browser
     Clock::time_point last = Clock::now();
     bool titleShown = false;
 
@@ -38,6 +41,7 @@ struct WindowedGame {
         ShowGameToPage(nullptr);
         if (engine) engine->SetInputSource(nullptr);
         pump.reset();
+        windowSettings.reset();
         engine.reset();  // the renderer goes before its window
         window.reset();
     }
@@ -49,6 +53,7 @@ struct WindowedGame {
         last = now;
         engine->Step(std::clamp(dt, 0.0f, 0.25f));
         if (qualityPick) qualityPick->Frame(dt);
+        if (windowSettings) windowSettings->AfterFrame();
         if (!titleShown) {
             titleShown = true;
             TellPageTheTitleIsUp();
@@ -92,10 +97,18 @@ int RunWindowedGame(const LaunchOptions& options) {
     if (RunsInBrowser())
         game->qualityPick = std::make_unique<BrowserQualityPick>(engine, options.quality >= 0);
     if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(engine, options.quality);
-    if (!engine::Renderer::Install(engine, *game->window)) {
+    engine::Renderer* renderer = engine::Renderer::Install(engine, *game->window);
+    if (!renderer) {
         engine::LogError("The renderer could not start on this OpenGL context.");
         return 1;
     }
+    renderer->onScreenshot = [&engine](const std::filesystem::path& shot) {
+        game::ShowNotice(engine, shot.empty() ? "The screenshot could not be saved"
+                                              : "Screenshot saved to " + shot.string());
+    };
+    // The browser's page sizes and paces its canvas itself.
+    if (!RunsInBrowser())
+        game->windowSettings = std::make_unique<WindowSettings>(engine, *game->window, options);
 
     game->pump = std::make_unique<engine::SdlEventPump>(engine.app());
     engine::SdlEventPump& pump = *game->pump;
@@ -103,8 +116,13 @@ int RunWindowedGame(const LaunchOptions& options) {
     pump.SetWindow(window.sdlWindow());
     pump.onQuit = [&engine] { engine.app().Quit(); };
     pump.onFocusChanged = [&engine](bool focused) { engine.SetApplicationPaused(!focused); };
-    pump.onFunctionKey = [&window](engine::Key key) {
-        if (key == engine::Key::F11) window.ToggleFullscreen();
+    pump.onFunctionKey = [settings = game->windowSettings.get(), &window](engine::Key key) {
+        if (key != engine::Key::F11) return;
+        // The page keeps its own full-screen button where there are no window settings.
+        if (settings)
+            settings->ToggleFullscreen();
+        else
+            window.ToggleFullscreen();
     };
     engine.SetInputSource(&pump);
 

@@ -56,6 +56,18 @@ inline constexpr std::string_view kDynamicResolution = "KorvoDynamicResolution";
 // int, 1 = the timed events' ghost runs are hidden; 0 = shown.
 inline constexpr std::string_view kGhostsHidden = "GhostsHidden";
 
+// The PC's settings. int: "Fullscreen" 1 full screen; "VSync" (absent 1) on; "FrameRateCap"
+// frames a second, 0 none; the window's last size. float 0..1 (absent 1): the two volumes.
+// string: the driving keys, one per action and slot ("KeyThrottle", "KeyThrottle2", ...; see
+// frontend/key_bindings_store.h).
+inline constexpr std::string_view kFullscreen = "Fullscreen";
+inline constexpr std::string_view kVsync = "VSync";
+inline constexpr std::string_view kFrameRateCap = "FrameRateCap";
+inline constexpr std::string_view kWindowWidth = "WindowWidth";
+inline constexpr std::string_view kWindowHeight = "WindowHeight";
+inline constexpr std::string_view kMusicVolume = "MusicVolume";
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";
+
 // int first-run, music and rating counters.
 inline constexpr std::string_view kHasPlayedBefore = "HasPlayedBefore";
 inline constexpr std::string_view kMusicDisabled = "MusicDisabled";

@@ -6,6 +6,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
@@ -121,6 +122,34 @@ engine::Dropdown& Dropdown(engine::Engine& e, engine::GameObject& parent, std::s
     dropdown.itemFontSize = 28;
     dropdown.AddOptions(options);
     return dropdown;
+}
+
+engine::Slider& PercentSlider(engine::Engine& e, engine::GameObject& parent, std::string name,
+                              engine::Vec2 position) {
+    const engine::Vec2 size{500, 70};
+    auto& o = engine::CreateUIObject(e, std::move(name), &parent);
+    Place(o, {0.5f, 0.5f}, {position.x - 60, position.y}, size);
+    auto& track = o.AddComponent<engine::Image>();
+    auto& slider = o.AddComponent<engine::Slider>();
+    slider.targetGraphic = &track;
+    slider.colors = MenuColors();
+    auto& fill = engine::CreateUIObject(e, "Fill", &o);
+    auto* fillRect = fill.GetComponent<engine::RectTransform>();
+    fillRect->anchorMin = {0, 0.3f};
+    fillRect->anchorMax = {1, 0.7f};
+    fillRect->sizeDelta = {0, 0};
+    fill.AddComponent<engine::Image>().color = kTitleColor;
+    auto& handle = Panel(e, o, "Handle", {0, 0.5f}, {0, 0}, {24, 60}, {1, 1, 1, 1});
+    engine::Text& value = Label(e, o, "Value", {size.x / 2 + 60, 0}, {110, 70}, 28, "");
+    slider.SetFillRect(fillRect);
+    slider.SetHandleRect(handle.GetComponent<engine::RectTransform>());
+    slider.SetMaxValue(100);
+    slider.SetWholeNumbers(true);
+    engine::Ref<engine::Text> valueRef = value;
+    slider.onValueChanged.AddListener([valueRef](float v) {
+        if (valueRef) valueRef->text = std::to_string(static_cast<int>(v)) + "%";
+    });
+    return slider;
 }
 
 }  // namespace game::widgets

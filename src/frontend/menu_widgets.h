@@ -11,6 +11,7 @@ namespace engine {
 class Button;
 class Dropdown;
 class Image;
+class Slider;
 class Text;
 class Toggle;
 }  // namespace engine
@@ -49,5 +50,9 @@ void OfferFirstSelection(engine::Engine& e, engine::GameObject* o);
 
 engine::Dropdown& Dropdown(engine::Engine& e, engine::GameObject& parent, std::string name,
                            const std::vector<std::string>& options, engine::Vec2 position);
+// A track with a fill and a handle, 0..100 in whole steps, with its value as "80%" on the
+// right; left and right (keys, d-pad, stick) step it, the pointer drags it.
+engine::Slider& PercentSlider(engine::Engine& e, engine::GameObject& parent, std::string name,
+                              engine::Vec2 position);
 
 }  // namespace game::widgets

@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "core/preference_keys.h"
+#include "frontend/key_bindings_store.h"
 #include "frontend/set_shown.h"
+#include "frontend/sound_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/graphics/quality_settings.h"
@@ -82,6 +84,8 @@ void SettingsMenu::Start() {
     ApplyKeyboardMode(controlMode == ControlMode::Keyboard);
     MobileControl = prefs.GetInt(keys::kMobileController, 0);
     SetMobileController(MobileControl);
+    ApplyStoredVolumes(engine());
+    ApplyStoredKeyBindings(engine());
 }
 
 void SettingsMenu::SetQuality(int qualityIndex) {

@@ -77,6 +77,7 @@ void SettingsPages::ShowPage(int index) {
 }
 
 void SettingsPages::Update() {
+    if (locked) return;
     const engine::Input& in = engine().input();
     const engine::GamepadState* pad = in.gamepad();
     int step = 0;

@@ -47,6 +47,9 @@ public:
     float pageTop = 300;
     float pageBottom = -330;
     float width = 900;
+    // While set, the shoulders and the page keys leave the shown page alone (a page is waiting
+    // for a key of its own).
+    bool locked = false;
 
     // Adds a page and its tab (objects "<name>Tab" and "<name>Page"), laid out with the others.
     SettingsPage& AddPage(const std::string& name, const std::string& title);

@@ -1,8 +1,10 @@
 #include "core/preference_keys.h"
 #include "frontend/front_end.h"
+#include "frontend/key_bindings_page.h"
 #include "frontend/menu_widgets.h"
 #include "frontend/settings_menu.h"
 #include "frontend/settings_pages.h"
+#include "frontend/settings_pc_pages.h"
 #include "frontend/settings_rows.h"
 #include "frontend/ui_control_helper.h"
 #include "platform/engine/engine.h"
@@ -111,7 +113,15 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     BuildGamePage(e, pages.AddPage("Game", "Game"), settings, links);
     engine::Ref<engine::Dropdown> layoutRef =
         BuildControlsPage(e, pages.AddPage("Controls", "Controls"), settings);
-    BuildDisplayPage(e, pages.AddPage("Display", "Display"), settings);
+    SettingsPage& display = pages.AddPage("Display", "Display");
+    BuildDisplayPage(e, display, settings);
+    PcSettingsRows pc;
+    if (e.app().platform == engine::Platform::Desktop) AddWindowRows(e, display, pc);
+    BuildSoundPage(e, pages.AddPage("Sound", "Sound"), pc);
+    BuildKeysPage(e, pages.AddPage("Keys", "Keys"), pc);
+    // A key being rebound takes Escape, Start and East for itself.
+    engine::Ref<KeyBindingsPage> keysRef = pc.keys;
+    helper.BackTaken = [keysRef] { return keysRef && keysRef->takesBack(); };
     pages.ShowPage(0);
     auto& close = w::Button(e, panel, "closeDeepOptions", "Back", {0, -420}, {420, 80});
     shade.SetActive(false);
@@ -127,6 +137,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
         if (shadeRef) shadeRef->SetActive(true);
         s->CurrentQuality();
         s->CurrentDynamicResolution();
+        pc.ShowCurrent(*engine);
         if (layoutRef)
             layoutRef->SetValueWithoutNotify(engine->prefs().GetInt(keys::kMobileController, 0));
         if (s->controlModeDropdown)

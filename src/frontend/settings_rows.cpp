@@ -32,4 +32,11 @@ engine::Dropdown& Choice(engine::Engine& e, SettingsPage& page, std::string name
     return w::Dropdown(e, page.root(), std::move(name), options, {kControlX, row.y});
 }
 
+engine::Slider& Percent(engine::Engine& e, SettingsPage& page, std::string name,
+                        const std::string& label) {
+    const engine::Vec2 row = page.NextRow();
+    RowLabel(e, page, label, row.y);
+    return w::PercentSlider(e, page.root(), std::move(name), {kControlX, row.y});
+}
+
 }  // namespace game::settings_rows

@@ -21,5 +21,8 @@ engine::Toggle& Toggle(engine::Engine& e, SettingsPage& page, std::string name,
 // A label on the left and a choice on the right.
 engine::Dropdown& Choice(engine::Engine& e, SettingsPage& page, std::string name,
                          const std::string& label, const std::vector<std::string>& options);
+// A label on the left and a 0..100% slider on the right.
+engine::Slider& Percent(engine::Engine& e, SettingsPage& page, std::string name,
+                        const std::string& label);
 
 }  // namespace game::settings_rows

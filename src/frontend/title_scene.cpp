@@ -4,6 +4,7 @@
 #include "frontend/menu_widgets.h"
 #include "frontend/music_player.h"
 #include "frontend/notice.h"
+#include "frontend/sound_settings.h"
 #include "platform/graphics/camera.h"
 #include "platform/sound/audio_source.h"
 #include "platform/sound/sound_bank.h"
@@ -100,6 +101,8 @@ void BuildMusic(engine::Engine& e) {
     auto& player = music.AddComponent<MusicPlayer>();
     player.myAudio = source;
     player.myMusic = engine::SoundBank::Of(e).MusicTracks();
+    source.group = engine::AudioGroup::Music;
+    ApplyStoredVolumes(e);
 }
 
 void BuildTitle(engine::Engine& e) {

@@ -213,6 +213,10 @@ TEST_F(Launch, BadOptionsAreRefusedWithTheirLimits) {
         {{"--script"}, "sideslip: --script needs a value"},
         {{"--script", ""}, "sideslip: --script needs a path, not an empty text"},
         {{"--data-dir", ""}, "sideslip: --data-dir needs a path, not an empty text"},
+        {{"--size=1280x99999"},
+         "sideslip: --size takes WIDTHxHEIGHT with each side from 64 to 16384, for example "
+         "1280x720"},
+        {{"--script="}, "sideslip: --script needs a path, not an empty text"},
         {{"--fly"}, "sideslip: unknown argument: --fly"},
         {{"--\x1b]0;owned\x07"}, "sideslip: unknown argument: --\\x1B]0;owned\\x07"},
         {{"\xe2\x80\xae--evil"}, "sideslip: unknown argument: \\u202E--evil"},
@@ -233,6 +237,10 @@ TEST_F(Launch, HelpAndVersion) {
     auto version = Game({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "sideslip " SIDESLIP_VERSION "\n") << "the version CMake gives";
+    // GNU style: a value after '=', an unambiguous prefix, the window switches.
+    auto gnu = Game({"--size=800x600", "--qual=2", "--windowed", "--fullscreen", "--version"});
+    EXPECT_EQ(gnu.status, 0) << gnu.err;
+    EXPECT_EQ(gnu.out, version.out);
 }
 
 // Screenshots that cannot be written make the demo fail, even for root: a folder cannot be made

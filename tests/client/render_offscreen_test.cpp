@@ -206,5 +206,23 @@ TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
     EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 180);
 }
 
+// F12's shots go into the data folder's "screenshots" folder, two in one second both kept, and
+// the path comes back for the game to show.
+TEST_F(OffscreenRender, F12ShotsGoIntoTheScreenshotsFolder) {
+    AddCamera();
+    Frame();
+    const auto folder = engine_->app().persistentDataPath / "screenshots";
+    std::filesystem::remove_all(folder);
+    const std::filesystem::path first = renderer_->TakeScreenshot();
+    const std::filesystem::path second = renderer_->TakeScreenshot();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.parent_path(), folder);
+    EXPECT_EQ(first.filename().string().rfind("screenshot-", 0), 0u) << first;
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::filesystem::is_regular_file(first));
+    EXPECT_TRUE(std::filesystem::is_regular_file(second));
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace rendertest

@@ -277,6 +277,9 @@ TEST_F(MapTool, ControlBytesFromASaveArePrintedEscaped) {
 }
 
 TEST_F(MapTool, HelpListsTheExitStatusesAndRevealAllSaysWhatItDid) {
+    const auto version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "sideslip-map " SIDESLIP_VERSION "\n") << "the game's one version";
     const auto help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Exit status: 0"), std::string::npos) << help.out;

@@ -14,7 +14,7 @@ namespace {
 static_assert(Zembla::SaveSystem::max_file_bytes == 64u << 20, "the usage text names the limit");
 
 constexpr const char* kUsage =
-    "usage: sideslip-map COMMAND ARGS\n"
+    "usage: sideslip-map COMMAND ARGS | --version | --help\n"
     "  info FILE                          save name, version, last save, revealed points per "
     "scene\n"
     "  dump FILE                          any MS-NRBF stream as JSON (records and object graph)\n"
@@ -35,6 +35,10 @@ int Run(std::string_view command, const std::vector<std::string>& args) {
     if (command == "reveal-all") return sideslip_map::RevealAll(args);
     if (command == "help" || command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
+        return sideslip_map::kOk;
+    }
+    if (command == "--version") {
+        std::fputs("sideslip-map " SIDESLIP_VERSION "\n", stdout);
         return sideslip_map::kOk;
     }
     std::fprintf(stderr, "sideslip-map: unknown command \"%s\"\n%s",

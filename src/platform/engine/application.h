@@ -11,12 +11,23 @@ namespace engine {
 
 enum class Platform { Desktop, AndroidLike };
 
+// How the player wants the window shown. The game sets it; the windowed client (the one part
+// with a window) follows it every frame, and does nothing with it where there is no window.
+struct DisplayRequest {
+    bool fullscreen = false;
+    bool vsync = true;
+    int frameCap = 0;  // frames a second at most; 0 for no cap
+
+    bool operator==(const DisplayRequest&) const = default;
+};
+
 // The running program as the game sees it: where it keeps files, which platform it pretends to
 // be, quitting and opening links.
 class Application {
 public:
     Platform platform = Platform::Desktop;
     std::filesystem::path persistentDataPath;
+    DisplayRequest display;
 
     // Whether the player's first controls here are a keyboard (a desktop) rather than touch (a
     // phone): the control mode a fresh start takes.

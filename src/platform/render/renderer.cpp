@@ -116,7 +116,10 @@ void Renderer::OnFrameEnd() {
     haveLastFrame_ = true;
 
     RenderFrame();
-    if (in.GetKeyDown(Key::F12)) TakeScreenshot();
+    if (in.GetKeyDown(Key::F12)) {
+        const std::filesystem::path shot = TakeScreenshot();
+        if (onScreenshot) onScreenshot(shot);
+    }
     Present();
 }
 
@@ -237,18 +240,20 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& path) {
     return render::WritePng(*picture, path);
 }
 
-void Renderer::TakeScreenshot() {
+std::filesystem::path Renderer::TakeScreenshot() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    char name[64];
-    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &tm);
-    std::filesystem::path path = engine_.app().persistentDataPath / name;
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "screenshot-%Y%m%d-%H%M%S", &tm);
+    const std::filesystem::path folder = engine_.app().persistentDataPath / "screenshots";
+    std::filesystem::path path = folder / (std::string(stamp) + ".png");
     // Two shots in one second keep both.
     for (int i = 2; std::filesystem::exists(path) && i < 100; ++i)
-        path = engine_.app().persistentDataPath /
-               (std::string(name, std::strlen(name) - 4) + "-" + std::to_string(i) + ".png");
-    if (SaveScreenshot(path)) LogInfo("Screenshot saved to " + path.string());
+        path = folder / (std::string(stamp) + "-" + std::to_string(i) + ".png");
+    if (!SaveScreenshot(path)) return {};
+    LogInfo("Screenshot saved to " + path.string());
+    return path;
 }
 
 }  // namespace engine

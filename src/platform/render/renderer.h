@@ -71,6 +71,12 @@ public:
     float sceneScale() const;
     // Where frame times come from: seconds on a steady clock unless a test sets its own.
     void SetFrameClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    // F12: saves the frame as "screenshot-<date>-<time>.png" in the data folder's "screenshots"
+    // folder. Returns the file written, or an empty path after an error line.
+    std::filesystem::path TakeScreenshot();
+    // Told of each F12 shot (the file, or an empty path when it could not be written), so the
+    // game can say where it went.
+    std::function<void(const std::filesystem::path&)> onScreenshot;
 
 private:
     void UpdateScreenSize();
@@ -78,7 +84,6 @@ private:
     // quality level changed.
     void FollowFrameTime(double frameSeconds, bool measured);
     void DrawOverlay(int width, int height);
-    void TakeScreenshot();
     // Whether frames are drawn straight into the window's buffer rather than into a frame
     // target that is copied there.
     bool DrawsOnWindow() const;

@@ -108,12 +108,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         LogError("OpenGL 3.3 is needed, the driver offers " + offered);
         return nullptr;  // the destructor frees what was made
     }
-    if (options.vsync && !options.offscreen) {
-        // Adaptive sync first, then plain vsync.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    win->SetVsync(options.vsync);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
@@ -137,6 +132,36 @@ void Window::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+}
+
+void Window::SetVsync(bool on) {
+    // An offscreen window never waits: nobody sees its frames.
+    const bool wanted = on && !offscreen_;
+    MakeCurrent();
+    if (wanted) {
+        // Adaptive sync first, then plain vsync.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    vsync_ = on;
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void Window::SetSize(int width, int height) {
+    if (offscreen_ || fullscreen_ || width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
 }
 
 void Window::ToggleFullscreen() {

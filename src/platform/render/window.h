@@ -34,6 +34,14 @@ public:
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
 
+    // Waits for the display's refresh at each swap (adaptive where the driver has it) or not.
+    void SetVsync(bool on);
+    bool vsync() const { return vsync_; }
+    // The window's own size, in the desktop's units, and setting it (not while full screen).
+    int width() const;
+    int height() const;
+    void SetSize(int width, int height);
+
     // Size of the drawing area in pixels (larger than the window size on high-DPI screens).
     int drawableWidth() const;
     int drawableHeight() const;
@@ -57,6 +65,7 @@ private:
     bool offscreen_ = false;
     int depthBits_ = 0;
     bool fullscreen_ = false;
+    bool vsync_ = false;
     std::string rendererName_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -60,10 +60,11 @@ void AudioModule::OnFrameEnd() {
         backend_->SetPaused(silent);
         wasPaused_ = silent;
     }
-    if (!std::isfinite(masterVolume)) {
-        LogWarning("AudioModule: master volume is not a number; using 1");
-        masterVolume = 1;
-    }
+    for (float* v : {&masterVolume, &musicVolume, &effectsVolume})
+        if (!std::isfinite(*v)) {
+            LogWarning("AudioModule: a volume is not a number; using 1");
+            *v = 1;
+        }
     const double dt = silent ? 0.0 : engine_.time().unscaledDeltaTime;
     const uint64_t frame = engine_.time().frameCount;
     for (AudioSource* s : sources_) s->Advance(dt, frame);
@@ -98,7 +99,8 @@ MixSnapshot AudioModule::BuildSnapshot() const {
             left = Lerp(1, l3, s->spatialBlend);
             right = Lerp(1, r3, s->spatialBlend);
         }
-        const float gain = s->mute ? 0.0f : s->volume;
+        const float group = Clamp01(s->group == AudioGroup::Music ? musicVolume : effectsVolume);
+        const float gain = s->mute ? 0.0f : s->volume * group;
         if (s->playing_ && s->playingClip_) {
             MixVoice v;
             v.key = s->key_;

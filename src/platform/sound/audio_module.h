@@ -29,6 +29,9 @@ public:
 
     // Scales everything (0..1).
     float masterVolume = 1;
+    // Scale the sources of each group (0..1): the player's music and effects volumes.
+    float musicVolume = 1;
+    float effectsVolume = 1;
     // Holds every source where it is and silences the output (the application being paused
     // does the same by itself).
     bool paused = false;

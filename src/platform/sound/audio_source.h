@@ -15,8 +15,12 @@ class AudioModule;
 // device: a clip that is not looping stops by itself when its length has been played.
 // Playback follows real (unscaled) frame time, so music keeps going while the game is paused
 // by setting the time scale to 0.
+// Which of the player's two volumes a source follows.
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Component {
 public:
+    AudioGroup group = AudioGroup::Effects;
     // Changing the clip while it plays stops playback; call Play to start the new clip.
     ClipRef clip;
     float volume = 1;  // 0..1

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -147,6 +148,13 @@ void Dashboard::Apply() {
 void Dashboard::Update() {
     if (mode_ == DashboardMode::Full) RefreshReadouts();
     if (mode_ == DashboardMode::Customization) RefreshCustomization();
+    // The top buttons' keys work while the buttons are up, as a click on them would.
+    if (mode_ == DashboardMode::Full || mode_ == DashboardMode::TopButtonsOnly) {
+        const KeyBindings& keys = VehicleManager::Get(engine()).settings.keys;
+        const engine::Input& in = engine().input();
+        if (resetButton && keys.Pressed(in, DriveAction::Reset)) resetButton->onClick.Invoke();
+        if (cameraButton && keys.Pressed(in, DriveAction::Camera)) cameraButton->onClick.Invoke();
+    }
 }
 
 void Dashboard::RefreshReadouts() {

@@ -56,14 +56,13 @@ DriverInput Strongest(const DriverInput& a, const DriverInput& b) {
             std::max(a.handbrake, b.handbrake)};
 }
 
-DriverInput ReadDeviceInput(const engine::Input& input) {
-    using engine::Key;
+DriverInput ReadDeviceInput(const engine::Input& input, const KeyBindings& keys) {
     DriverInput in;
-    if (input.GetKey(Key::W) || input.GetKey(Key::Up)) in.throttle = 1;
-    if (input.GetKey(Key::S) || input.GetKey(Key::Down)) in.brake = 1;
-    if (input.GetKey(Key::A) || input.GetKey(Key::Left)) in.steer -= 1;
-    if (input.GetKey(Key::D) || input.GetKey(Key::Right)) in.steer += 1;
-    if (input.GetKey(Key::Space)) in.handbrake = 1;
+    if (keys.Held(input, DriveAction::Throttle)) in.throttle = 1;
+    if (keys.Held(input, DriveAction::Brake)) in.brake = 1;
+    if (keys.Held(input, DriveAction::SteerLeft)) in.steer -= 1;
+    if (keys.Held(input, DriveAction::SteerRight)) in.steer += 1;
+    if (keys.Held(input, DriveAction::Handbrake)) in.handbrake = 1;
 
     if (const engine::GamepadState* pad = input.gamepad()) {
         DriverInput p;
@@ -78,8 +77,8 @@ DriverInput ReadDeviceInput(const engine::Input& input) {
 }
 
 DriverInput ReadPlayerInput(engine::Engine& engine) {
-    DriverInput in = ReadDeviceInput(engine.input());
     const VehicleManager& manager = VehicleManager::Get(engine);
+    DriverInput in = ReadDeviceInput(engine.input(), manager.settings.keys);
     if (manager.settings.mobileController)
         if (const MobileControls* touch = manager.mobileControls())
             in = Strongest(in, touch->Read());

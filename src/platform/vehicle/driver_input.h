@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vehicle/car.h"
+#include "platform/vehicle/key_bindings.h"
 
 namespace engine {
 class Engine;
@@ -26,12 +27,13 @@ float PedalResponse(float trigger);
 float StickForSteer(float steer);
 float TriggerForPedal(float pedal);
 
-// The player's driving input from the keyboard (W/S or Up/Down, A/D or Left/Right, Space), the
-// gamepad (right trigger, left trigger, left stick, South or East button) and the on-screen
-// buttons; the strongest source wins on each control.
+// The player's driving input from the keyboard (the settings' driving keys, by default W/S or
+// Up/Down, A/D or Left/Right, Space), the gamepad (right trigger, left trigger, left stick,
+// South or East button) and the on-screen buttons; the strongest source wins on each control.
 DriverInput ReadPlayerInput(engine::Engine& engine);
-// The keyboard and gamepad part alone.
-DriverInput ReadDeviceInput(const engine::Input& input);
+// The keyboard (through the driving keys) and gamepad part alone.
+DriverInput ReadDeviceInput(const engine::Input& input,
+                            const KeyBindings& keys = KeyBindings::Defaults());
 // Combines two inputs, each control taking the stronger of the two.
 DriverInput Strongest(const DriverInput& a, const DriverInput& b);
 

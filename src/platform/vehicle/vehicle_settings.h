@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vehicle/key_bindings.h"
+
 namespace vehicle {
 
 enum class SpeedUnit { KilometersPerHour = 0, MilesPerHour = 1 };
@@ -21,6 +23,8 @@ struct VehicleSettings {
     bool dontUseSkidmarks = false;
     // Registering a car as the player's car restores its saved performance values first.
     bool loadCustomizationAtFirst = true;
+    // The driving keys (the player may rebind them).
+    KeyBindings keys = KeyBindings::Defaults();
 
     // Sets the layout for 0..3; any other index is refused with a warning and changes nothing.
     // Returns whether it was applied.
