@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "app/game_queries.h"
@@ -177,6 +178,34 @@ private:
             Step(std::max(1, Frames(c.Number(2))));
             in().TouchEnded(id, next());
             Step(1);
+        } else if (n == "touches") {
+            // Several fingers at once, as a player drives with the on-screen controls.
+            std::vector<int> ids;
+            const auto points =
+                ScenarioPoints(c.args[0]).value_or(std::vector<std::array<double, 2>>{});
+            for (const auto& p : points) {
+                ids.push_back(++touches_);
+                in().TouchBegan(ids.back(), {static_cast<float>(p[0]), static_cast<float>(p[1])},
+                                next());
+            }
+            Step(std::max(1, Frames(c.Number(1))));
+            for (int id : ids) in().TouchEnded(id, next());
+            // The frame after a touch still takes no mouse (a touch screen reports it as one too).
+            Step(2);
+        } else if (n == "drag") {
+            const int id = ++touches_;
+            const engine::Vec2 from{static_cast<float>(c.Number(0)),
+                                    static_cast<float>(c.Number(1))};
+            const engine::Vec2 to{static_cast<float>(c.Number(2)), static_cast<float>(c.Number(3))};
+            in().TouchBegan(id, from, next());
+            Step(1);
+            const int frames = std::max(1, Frames(c.Number(4)));
+            for (int k = 1; k <= frames; ++k) {
+                in().TouchMoved(id, from + (to - from) * (static_cast<float>(k) / frames), next());
+                Step(1);
+            }
+            in().TouchEnded(id, next());
+            Step(2);
         } else if (n == "click") {
             return Click(c.args[0], seen);
         } else if (n == "drive-to") {
@@ -203,11 +232,18 @@ private:
             if (!text) return false;
             seen = "\"" + *text + "\"";
             return *text == c.args[1];
+        } else if (n == "expect-match") {
+            std::optional<std::string> text = ActiveText(c.args[0], seen);
+            if (!text) return false;
+            seen = "\"" + *text + "\"";
+            return std::regex_search(*text, std::regex(c.args[1]));
         } else if (n == "expect-log") {
             seen = "no log line holds \"" + c.args[0] + "\"";
             return log_.Contains(c.args[0]);
         } else if (n == "expect-near") {
             return ExpectNear(c, seen);
+        } else if (n == "expect-at") {
+            return ExpectAt(c, seen);
         } else if (n == "print-pref") {
             auto v = e().prefs().GetValue(c.args[0]);
             std::printf("%s = %s\n", Shown(c.args[0]).c_str(),
@@ -404,6 +440,25 @@ private:
         s << c.args[0] << " at (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
         seen = s.str();
         return d <= c.Number(4);
+    }
+
+    // The middle of a UI object on the screen, within a radius of pixels.
+    bool ExpectAt(const ScenarioCommand& c, std::string& seen) {
+        engine::GameObject* o = e().Find(c.args[0]);
+        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            seen = o ? c.args[0] + " is not a UI object" : "no active object named " + c.args[0];
+            return false;
+        }
+        const engine::Rect r = rect->ScreenRect(e().input().screenSize());
+        const engine::Vec2 centre = r.center();
+        const engine::Vec2 want{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2))};
+        const float d = (centre - want).Length();
+        std::ostringstream s;
+        s << c.args[0] << " has its middle at (" << centre.x << ", " << centre.y << "), " << d
+          << " px away, and is " << r.width << " x " << r.height << " px";
+        seen = s.str();
+        return d <= c.Number(3);
     }
 
     bool Shot(const std::string& file, std::string& seen) {

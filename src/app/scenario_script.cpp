@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,7 @@ namespace {
 //   N  a finite number            K  a key name             L  key names joined by ","
 //   B  a gamepad button name      S  "L" or "R"             W  one word (object name, key)
 //   O  a comparison operator      Y  "yes" or "no"          P  "int", "float" or "string"
+//   V  screen points "X,Y" joined by ";"
 //   T  the rest of the line (may hold spaces)               ?  the arguments after are optional
 struct Form {
     const char* name;
@@ -37,14 +39,18 @@ constexpr std::array kForms = {
     Form{"pad-disconnect", "", "pad-disconnect"},
     Form{"click", "W", "click NAME"},
     Form{"touch", "NNN", "touch X Y SECONDS"},
+    Form{"touches", "VN", "touches X,Y;X,Y;... SECONDS"},
+    Form{"drag", "NNNNN", "drag X1 Y1 X2 Y2 SECONDS"},
     Form{"drive-to", "NN?N", "drive-to X Z [SECONDS]"},
     Form{"place", "NNNN", "place X Y Z HEADING"},
     Form{"set-pref", "WPT", "set-pref KEY int|float|string VALUE"},
     Form{"expect-pref", "WOT", "expect-pref KEY =|!=|<|<=|>|>= VALUE"},
     Form{"expect-active", "WY", "expect-active NAME yes|no"},
     Form{"expect-text", "WT", "expect-text NAME TEXT"},
+    Form{"expect-match", "WT", "expect-match NAME PATTERN"},
     Form{"expect-log", "T", "expect-log TEXT"},
     Form{"expect-near", "WNNNN", "expect-near NAME X Y Z RADIUS"},
+    Form{"expect-at", "WNNN", "expect-at NAME X Y RADIUS"},
     Form{"print-pref", "W", "print-pref KEY"},
     Form{"print-text", "W", "print-text NAME"},
     Form{"shot", "W", "shot FILE"},
@@ -173,6 +179,13 @@ std::string CheckArg(char kind, const std::string& word) {
             return "\"" + word + "\" is not one of = != < <= > >=";
         case 'Y':
             return word == "yes" || word == "no" ? "" : "expected yes or no, not \"" + word + "\"";
+        case 'V': {
+            const auto points = ScenarioPoints(word);
+            if (!points) return "\"" + word + "\" is not a list of X,Y points joined by \";\"";
+            if (points->size() > kMaxScenarioTouches)
+                return "more than " + std::to_string(kMaxScenarioTouches) + " touches at once";
+            return "";
+        }
         case 'P':
             return word == "int" || word == "float" || word == "string"
                        ? ""
@@ -190,6 +203,17 @@ size_t FirstControlCharacter(const std::string& line) {
         if ((c < 0x20 && c != '\t') || c == 0x7F) return i;
     }
     return std::string::npos;
+}
+
+// Short: a long pattern can take the regular expression library very deep.
+bool IsPattern(const std::string& pattern) {
+    if (pattern.size() > 120) return false;
+    try {
+        std::regex check(pattern);
+        return true;
+    } catch (const std::regex_error&) {
+        return false;
+    }
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -256,6 +280,8 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
     const size_t timeArg = name == "wait"                                            ? 0
                            : name == "key" || name == "keys" || name == "pad"        ? 1
                            : name == "stick" || name == "touch" || name == "trigger" ? 2
+                           : name == "touches"                                       ? 1
+                           : name == "drag"                                          ? 4
                                                                                      : 99;
     const size_t limitArg = name == "drive-to" ? 2 : name == "follow-route" ? 0 : 99;
     const auto tooLarge = [&](size_t i, double limit) {
@@ -280,10 +306,15 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
         error = "the time limit must be above 0";
     else if (name == "expect-near" && negative(4))
         error = "the radius cannot be negative";
+    else if (name == "expect-at" && negative(3))
+        error = "the radius cannot be negative";
     else if (name == "set-pref" && c.args[1] == "int" && !ParseInt32(c.args[2]))
         error = "\"" + c.args[2] + "\" is not a 32-bit integer";
     else if (name == "set-pref" && c.args[1] == "float" && !ParseFloat32(c.args[2]))
         error = "\"" + c.args[2] + "\" is not a number in the range of a 32-bit float";
+    else if (name == "expect-match" && !IsPattern(c.args[1]))
+        error = "\"" + c.args[1] +
+                "\" is not a pattern (an ECMAScript regular expression of at most 120 characters)";
     else if (name == "shot" && !IsPlainFileName(c.args[0]))
         error = "a shot is a file name in the --shots folder, without \"/\"";
     if (!error.empty()) return std::nullopt;
@@ -291,6 +322,22 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
 }
 
 }  // namespace
+
+std::optional<std::vector<std::array<double, 2>>> ScenarioPoints(const std::string& word) {
+    std::vector<std::array<double, 2>> points;
+    std::istringstream in(word);
+    for (std::string point; std::getline(in, point, ';');) {
+        const size_t comma = point.find(',');
+        std::array<double, 2> p{};
+        if (comma == std::string::npos || !ParseFinite(point.substr(0, comma), p[0]) ||
+            !ParseFinite(point.substr(comma + 1), p[1]) || std::fabs(p[0]) > kMaxScenarioNumber ||
+            std::fabs(p[1]) > kMaxScenarioNumber)
+            return std::nullopt;
+        points.push_back(p);
+    }
+    if (points.empty() || word.back() == ';') return std::nullopt;
+    return points;
+}
 
 double ScenarioCommand::Number(size_t i) const {
     double d = 0;

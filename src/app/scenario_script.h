@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct ScenarioScript {
 // line returns nothing and sets `error` to "LINE: what is wrong".
 std::optional<ScenarioScript> ParseScenario(const std::string& text, std::string& error);
 std::optional<ScenarioScript> LoadScenario(const std::filesystem::path& file, std::string& error);
+
+// The points of a "touches" list ("X,Y;X,Y"), or nothing when it is not one.
+std::optional<std::vector<std::array<double, 2>>> ScenarioPoints(const std::string& word);
+inline constexpr size_t kMaxScenarioTouches = 10;
 
 // Names the scripts use for keys and gamepad buttons, as in the game's own enums.
 bool ScenarioKeyByName(const std::string& name, int& key);

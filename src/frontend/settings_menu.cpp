@@ -75,6 +75,7 @@ void SettingsMenu::Start() {
     }
     MPH = prefs.GetInt(keys::kMph, 0) == 1;
     if (MPH && MPHToggle) MPHToggle->SetIsOn(true);
+    if (ghostsToggle) ghostsToggle->SetIsOnWithoutNotify(prefs.GetInt(keys::kGhostsHidden, 0) == 1);
     BT = prefs.GetInt(keys::kGamepadMode, 0) == 1;
     controlMode = StoredControlMode(engine());
     if (controlModeDropdown)
@@ -116,6 +117,10 @@ void SettingsMenu::SetTraffic(bool isTraffic) {
     engine().prefs().SetInt(keys::kTrafficOff, isTraffic ? 1 : 0);
     SetShown(trafficOBJ, !isTraffic);
     SetShown(trafficwaypointsOBJ, !isTraffic);
+}
+
+void SettingsMenu::SetGhostsHidden(bool hidden) {
+    engine().prefs().SetInt(keys::kGhostsHidden, hidden ? 1 : 0);
 }
 
 void SettingsMenu::SetPeds(bool isPeds) {

@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::GameObject> pedsOBJ;
     bool MPH = false;
     engine::Ref<engine::Toggle> MPHToggle;
+    // Checked = the timed events' ghost runs are hidden ("GhostsHidden").
+    engine::Ref<engine::Toggle> ghostsToggle;
     bool BT = false;
     // The three control modes by name; gamepad mode is "BT" as the toggle of old kept it.
     engine::Ref<engine::Dropdown> controlModeDropdown;
@@ -57,6 +59,7 @@ public:
     void SetTraffic(bool isTraffic);
     void SetPeds(bool isPeds);
     void UnitsMPH(bool isMPH);
+    void SetGhostsHidden(bool hidden);
     void SetBT(bool isBT);
     // The player's choice of mode in the menu, applied at once and kept: gamepad sets "BT";
     // keyboard and touch clear it and store "KeyboardMode".

@@ -37,9 +37,14 @@ void BuildGamePage(engine::Engine& e, SettingsPage& page, SettingsMenu& settings
     mph.onValueChanged.AddListener([s](bool on) {
         if (s) s->UnitsMPH(on);
     });
+    auto& ghosts = rows::Toggle(e, page, "ghostsToggle", "Hide the ghost runs");
+    ghosts.onValueChanged.AddListener([s](bool on) {
+        if (s) s->SetGhostsHidden(on);
+    });
     settings.trafficToggle = traffic;
     settings.pedsToggle = peds;
     settings.MPHToggle = mph;
+    settings.ghostsToggle = ghosts;
 
     const float y = page.NextRow(kSettingsRowHeight + 30).y - 15;
     auto& music = w::Button(e, page.root(), "OpenURL", "Music", {-290, y}, {270, 70});

@@ -17,7 +17,9 @@ namespace {
 
 std::shared_ptr<engine::Material> GhostPaint() {
     auto paint = std::make_shared<engine::Material>(engine::ShaderKind::LitTransparent, "Ghost");
-    paint->SetColor({0.72f, 0.88f, 1.0f, GhostCar::kOpacity});
+    paint->SetColor({0.55f, 0.8f, 1.0f, GhostCar::kOpacity});
+    // A faint glow of its own keeps it pale blue in the shade, so it never reads as a real car.
+    paint->SetFloat("_Emission", 0.5f);
     return paint;
 }
 

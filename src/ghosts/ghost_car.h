@@ -30,7 +30,7 @@ public:
     void BreakMarks();
 
     // How opaque the ghost's paint is.
-    static constexpr float kOpacity = 0.42f;
+    static constexpr float kOpacity = 0.38f;
     // How dark its skid marks are next to the real car's.
     static constexpr float kMarkIntensity = 0.45f;
 

@@ -1,7 +1,10 @@
 #include "touch/touch_content.h"
 
 #include "frontend/menu_widgets.h"
+#include "frontend/settings_pages.h"
+#include "frontend/ui_control_helper.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -25,6 +28,39 @@ engine::Image& ControlPreview(engine::Engine& e, engine::GameObject& parent,
     text.alignment = engine::TextAnchor::MiddleCenter;
     text.raycastTarget = false;
     return image;
+}
+
+// "Edit touch layout" on the settings' Controls page. The settings step aside while the editor
+// is open and come back after it, with the button selected again for the keys and the pad;
+// while it is open, Escape, Start and East are the editor's.
+void AddEditButton(engine::Engine& e, TouchLayoutEditor& editor) {
+    auto* pages = e.FindObjectOfType<SettingsPages>(true);
+    auto* helper = e.FindObjectOfType<UIControlHelper>(true);
+    if (!pages || !helper) return;
+    for (int i = 0; i < pages->pageCount(); ++i) {
+        SettingsPage& page = pages->page(i);
+        if (page.root().name != "ControlsPage") continue;
+        auto& button = w::Button(e, page.root(), "EditTouchLayout", "Edit touch layout",
+                                 page.NextRow(kSettingsRowHeight + 20), {560, 80});
+        engine::Ref<TouchLayoutEditor> ed(&editor);
+        engine::Ref<UIControlHelper> h(helper);
+        engine::Ref<engine::GameObject> self(&button.gameObject());
+        button.onClick.AddListener([ed, h, self] {
+            if (!ed || !h || !h->deepOptions) return;
+            h->deepOptions->SetActive(false);
+            ed->Open([ed, h, self] {
+                if (!h || !h->deepOptions) return;
+                h->deepOptions->SetActive(true);
+                auto* es = engine::EventSystem::Of(ed->engine());
+                if (!es) return;
+                w::OfferFirstSelection(ed->engine(), self.get());
+                if (h->gamepadMode()) es->SetSelectedGameObject(self.get());
+            });
+        });
+        std::function<bool()> before = std::move(helper->BackTaken);
+        helper->BackTaken = [ed, before] { return (ed && ed->isOpen()) || (before && before()); };
+        return;
+    }
 }
 
 }  // namespace
@@ -68,6 +104,7 @@ TouchLayoutContent BuildTouchLayout(engine::Engine& e) {
     editor.doneButton = done;
     editor.root = canvas;
     canvas.SetActive(false);
+    AddEditButton(e, editor);
     return {&keeper, &editor};
 }
 

@@ -15,8 +15,9 @@ struct TouchLayoutContent {
     TouchLayoutEditor* editor = nullptr;
 };
 
-// "TouchLayout" with the keeper, and the editor's canvas "TouchLayoutEditor" (hidden). Needs
-// "VexaCanvas" with the dashboard, whose on-screen controls it places.
+// "TouchLayout" with the keeper, the editor's canvas "TouchLayoutEditor" (hidden) and the
+// "EditTouchLayout" button on the settings' Controls page that opens it. Needs "VexaCanvas" with
+// the dashboard, whose on-screen controls it places, and the menus.
 TouchLayoutContent BuildTouchLayout(engine::Engine& engine);
 
 }  // namespace game::touch

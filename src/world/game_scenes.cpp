@@ -27,6 +27,7 @@
 #include "shops/car_table.h"
 #include "shops/shop_content.h"
 #include "touch/touch_content.h"
+#include "transfer/progress_page.h"
 #include "world/city_plan.h"
 #include "world/player_car_handover.h"
 
@@ -61,6 +62,7 @@ void BuildFeatures(engine::Engine& e, const city::CityLayout& layout) {
     if (auto* camera = chase.GetComponent<engine::Camera>()) camera->farClipPlane = 600;
     BuildFrontEnd(e);
     touch::BuildTouchLayout(e);
+    transfer::AddProgressPage(e);
     BuildSeeThrough(e, chase.gameObject());
     events::WireEventsToMenu(e, timedEvents);
     // The dealer spawns the cars at the showroom and hands the shown one over.

@@ -17,10 +17,14 @@ Engine::Engine(EngineOptions options) : random_(options.seed) {
     ReopenPreferences();
 }
 
-void Engine::ReopenPreferences() {
-    if (memoryOnlyPreferences_) return;
+void Engine::ReopenPreferences(const std::function<void()>& whileClosed) {
+    if (memoryOnlyPreferences_) {
+        if (whileClosed) whileClosed();
+        return;
+    }
     // Closed first: the file stays locked while a store has it open.
     *prefs_ = Preferences();
+    if (whileClosed) whileClosed();
     // A replacement of the data folder's files that a kill cut short is finished before the
     // store reads its file.
     std::string report;

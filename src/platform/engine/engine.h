@@ -105,9 +105,10 @@ public:
     Input& input();
     void SetInputSource(InputSource* source);
     Preferences& prefs() { return *prefs_; }
-    // Closes the store file and opens it again (after its file was replaced); the store object
-    // stays the same, so references to it stay good. A memory-only store stays as it is.
-    void ReopenPreferences();
+    // Closes the store file, runs `whileClosed` (which may replace the folder's files) and opens
+    // it again; the store object stays the same, so references to it stay good. A memory-only
+    // store stays as it is (and `whileClosed` still runs).
+    void ReopenPreferences(const std::function<void()>& whileClosed = {});
     Random& random() { return random_; }
     Application& app() { return app_; }
     Scenes& scenes() { return scenes_; }

@@ -1,0 +1,169 @@
+#include "transfer/progress_page.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "frontend/menu_widgets.h"
+#include "frontend/notice.h"
+#include "frontend/settings_pages.h"
+#include "map/map_data.h"
+#include "platform/engine/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/text.h"
+#include "transfer/progress_bundle.h"
+#include "transfer/progress_import.h"
+#include "transfer/progress_transfer.h"
+
+namespace game::transfer {
+namespace w = widgets;
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kExportsFolder = "exports";
+constexpr const char* kImportLabel = "Import";
+constexpr const char* kConfirmLabel = "Yes, replace my progress";
+
+std::string LocalStamp(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+void SetLabel(engine::Button* button, const char* label) {
+    if (!button) return;
+    if (auto* text = button->GetComponentInChildren<engine::Text>()) text->text = label;
+}
+
+}  // namespace
+
+fs::path ProgressPage::exportsFolder() const {
+    return engine().app().persistentDataPath / kExportsFolder;
+}
+
+void ProgressPage::Say(const std::string& line) {
+    if (status) status->text = line;
+}
+
+void ProgressPage::Disarm() {
+    armed_ = false;
+    SetLabel(importButton.get(), kImportLabel);
+}
+
+void ProgressPage::Update() {
+    // Each time the page comes into view it lists what there is now and asks nothing yet.
+    const bool shown = page && page->activeInHierarchy();
+    if (shown && !shown_) {
+        Refresh();
+        Disarm();
+    }
+    shown_ = shown;
+}
+
+void ProgressPage::Refresh() {
+    choices_.clear();
+    std::error_code ec;
+    for (fs::directory_iterator it(exportsFolder(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == kProgressExtension && it->is_regular_file(ec))
+            choices_.push_back(it->path());
+    // Newest first: the names carry the time they were made.
+    std::sort(choices_.begin(), choices_.end(), std::greater<>());
+    const fs::path backup = engine().app().persistentDataPath / kBackupFileName;
+    if (fs::is_regular_file(backup, ec)) choices_.push_back(backup);
+    if (choice) {
+        choice->ClearOptions();
+        std::vector<std::string> names;
+        for (const fs::path& p : choices_)
+            names.push_back(p.filename() == kBackupFileName ? "Progress before the last import"
+                                                            : p.filename().string());
+        if (names.empty()) names.push_back("No progress files yet");
+        choice->AddOptions(names);
+        choice->SetValueWithoutNotify(0);
+    }
+    if (folderText)
+        folderText->text = "Progress files are kept in " + exportsFolder().string() +
+                           ". Copy one there to import it.";
+}
+
+void ProgressPage::Export() {
+    Disarm();
+    const fs::path file =
+        exportsFolder() / ("progress-" + LocalStamp("%Y-%m-%d-%H%M%S") + kProgressExtension);
+    const TransferResult result =
+        ExportProgress(engine().app().persistentDataPath, engine().prefs(), file);
+    engine::LogInfo(result.message);
+    Say(result.message);
+    Refresh();
+}
+
+void ProgressPage::Import() {
+    const int index = choice ? choice->value() : 0;
+    if (index < 0 || index >= static_cast<int>(choices_.size())) {
+        Say("There is no progress file to import. Copy one into " + exportsFolder().string() + ".");
+        return;
+    }
+    const fs::path file = choices_[static_cast<std::size_t>(index)];
+    if (!armed_) {
+        armed_ = true;
+        SetLabel(importButton.get(), kConfirmLabel);
+        Say("Importing " + file.filename().string() +
+            " replaces your cash, cars, best scores, map and ghosts. Press again to go ahead.");
+        return;
+    }
+    Disarm();
+    engine::Engine& e = engine();
+    TransferResult result;
+    // The store is closed while its file is replaced and opened again on the new one.
+    e.ReopenPreferences([&] { result = ImportProgress(e.app().persistentDataPath, file); });
+    engine::LogInfo(result.message);
+    if (!result.ok) return Say(result.message);
+    // The city starts again from the imported progress: its map is read from the new saves.
+    Zembla::MapData::Unload();
+    ShowNotice(e, result.message, 8);
+    e.scenes().ReloadActiveScene();
+}
+
+void AddProgressPage(engine::Engine& e) {
+    auto* pages = e.FindObjectOfType<SettingsPages>(true);
+    if (!pages) return;
+    SettingsPage& page = pages->AddPage("Progress", "Progress");
+    auto& component = page.root().AddComponent<ProgressPage>();
+    engine::Ref<ProgressPage> self(&component);
+    component.page = &page.root();
+
+    engine::Text& intro =
+        w::Label(e, page.root(), "ProgressIntro", page.NextRow(100), {860, 100}, 28,
+                 "Take your progress (cash, cars, upgrades, best scores, the map and the ghosts) "
+                 "to another machine, or bring it here.");
+    intro.alignment = engine::TextAnchor::MiddleCenter;
+    auto& exportButton =
+        w::Button(e, page.root(), "ExportProgress", "Export", page.NextRow(100), {560, 80});
+    exportButton.onClick.AddListener([self] {
+        if (self) self->Export();
+    });
+    const engine::Vec2 row = page.NextRow();
+    w::Label(e, page.root(), "ImportChoiceLabel", {-330, row.y}, {220, 70}, 28, "File").alignment =
+        engine::TextAnchor::MiddleLeft;
+    component.choice = w::Dropdown(e, page.root(), "ImportChoice", {}, {120, row.y});
+    auto& importButton =
+        w::Button(e, page.root(), "ImportProgress", kImportLabel, page.NextRow(100), {560, 80});
+    importButton.onClick.AddListener([self] {
+        if (self) self->Import();
+    });
+    component.importButton = importButton;
+    engine::Text& status =
+        w::Label(e, page.root(), "ProgressStatus", page.NextRow(120), {860, 120}, 26, "");
+    status.alignment = engine::TextAnchor::MiddleCenter;
+    component.status = status;
+    engine::Text& folder =
+        w::Label(e, page.root(), "ProgressFolder", page.NextRow(90), {860, 90}, 22, "");
+    folder.alignment = engine::TextAnchor::MiddleCenter;
+    folder.color = {1, 1, 1, 0.7f};
+    component.folderText = folder;
+}
+
+}  // namespace game::transfer
