@@ -69,10 +69,10 @@ public:
     }
     ~Runner() {
         host_.reset();
-        if (!ownedDataDir_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(ownedDataDir_, ec);
-        }
+        std::error_code ec;
+        if (!ownedDataDir_.empty()) std::filesystem::remove_all(ownedDataDir_, ec);
+        for (const std::filesystem::path& other : otherDataDirs_)
+            std::filesystem::remove_all(other, ec);
     }
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
@@ -120,18 +120,41 @@ private:
     }
 
     // The game quits, as closing its window does (the city tears down and keeps what it keeps),
-    // and starts again on the same data folder, from the title.
-    void Restart() {
+    // and starts again on the same data folder, from the title. Elsewhere, it starts on another
+    // machine: a fresh data folder that has only the progress files of the first one's
+    // "exports" folder, as a player carries them over.
+    void Restart(bool elsewhere) {
         if (ownedDataDir_.empty()) ownedDataDir_ = host_->ReleaseDataDir();
-        const std::filesystem::path dataDir = host_->dataDir();
+        std::filesystem::path dataDir = host_->dataDir();
         e().SetInputSource(nullptr);
         renderer_ = nullptr;
         host_.reset();
         // A new run of the program knows nothing of the last one's map in memory.
         Zembla::ResetMapStatics();
         leftTrigger_ = rightTrigger_ = 0;
+        if (elsewhere) {
+            const std::filesystem::path other = dataDir.string() + "-elsewhere";
+            std::error_code ec;
+            std::filesystem::remove_all(other, ec);
+            std::filesystem::create_directories(other / "exports", ec);
+            std::filesystem::copy(dataDir / "exports", other / "exports",
+                                  std::filesystem::copy_options::recursive, ec);
+            otherDataDirs_.push_back(other);
+            dataDir = other;
+        }
         MakeHost(dataDir);
         Start();
+    }
+
+    // A file beside the scenario copied into the data folder (a progress file brought in).
+    bool PutFile(const std::string& source, const std::string& dest, std::string& seen) {
+        const std::filesystem::path from = std::filesystem::path(file_).parent_path() / source;
+        const std::filesystem::path to = host_->dataDir() / dest;
+        std::error_code ec;
+        std::filesystem::create_directories(to.parent_path(), ec);
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) seen = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+        return !ec;
     }
 
     vehicle::Car* PlayerCar() { return vehicle::VehicleManager::Get(e()).registeredPlayer(); }
@@ -258,7 +281,9 @@ private:
             in().Scroll({0, static_cast<float>(c.Number(0))}, next());
             Step(1);
         } else if (n == "restart") {
-            Restart();
+            Restart(!c.args.empty());
+        } else if (n == "put-file") {
+            return PutFile(c.args[0], c.args[1], seen);
         } else {
             return ExecuteMap(c, seen);
         }
@@ -479,6 +504,8 @@ private:
     engine::LogCapture log_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::HeadlessHost> host_;
+    // The data folders of the other machines a restart elsewhere started on.
+    std::vector<std::filesystem::path> otherDataDirs_;
     engine::Renderer* renderer_ = nullptr;
     std::filesystem::path ownedDataDir_;  // a temporary folder kept over restarts
     bool started_ = false;

@@ -20,7 +20,8 @@ namespace {
 //   N  a finite number            K  a key name             L  key names joined by ","
 //   B  a gamepad button name      S  "L" or "R"             W  one word (object name, key)
 //   O  a comparison operator      Y  "yes" or "no"          P  "int", "float" or "string"
-//   V  screen points "X,Y" joined by ";"
+//   V  screen points "X,Y" joined by ";"        E  "elsewhere"
+//   F  a file beside the scenario (relative)    D  a path inside the data folder
 //   T  the rest of the line (may hold spaces)               ?  the arguments after are optional
 struct Form {
     const char* name;
@@ -55,7 +56,8 @@ constexpr std::array kForms = {
     Form{"print-text", "W", "print-text NAME"},
     Form{"shot", "W", "shot FILE"},
     Form{"scroll", "N", "scroll NOTCHES"},
-    Form{"restart", "", "restart"},
+    Form{"restart", "?E", "restart [elsewhere]"},
+    Form{"put-file", "FD", "put-file SOURCE DEST"},
     Form{"click-map-icon", "W", "click-map-icon ID"},
     Form{"expect-map-icon", "WY", "expect-map-icon ID yes|no"},
     Form{"expect-revealed", "NNY", "expect-revealed X Z yes|no"},
@@ -147,6 +149,19 @@ std::string RestAfterWords(const std::string& line, size_t skip) {
     return pos == std::string::npos ? "" : line.substr(pos);
 }
 
+// A relative path with no "." part and nothing a file name cannot hold; with `mayClimb`, ".."
+// parts are taken (a file beside the scenario may sit in a folder next to it).
+bool IsRelativeInside(const std::string& path, bool mayClimb) {
+    if (path.empty() || path.front() == '/' || path.back() == '/' || path.size() > 400)
+        return false;
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part.empty() || part == "." || (part == ".." && !mayClimb) ||
+            part.find('\\') != std::string::npos)
+            return false;
+    return true;
+}
+
 // Checks one word against its form letter; returns what is wrong, or nothing.
 std::string CheckArg(char kind, const std::string& word) {
     double d = 0;
@@ -179,6 +194,14 @@ std::string CheckArg(char kind, const std::string& word) {
             return "\"" + word + "\" is not one of = != < <= > >=";
         case 'Y':
             return word == "yes" || word == "no" ? "" : "expected yes or no, not \"" + word + "\"";
+        case 'E':
+            return word == "elsewhere" ? "" : "expected \"elsewhere\", not \"" + word + "\"";
+        case 'F':
+        case 'D':
+            return IsRelativeInside(word, kind == 'F')
+                       ? ""
+                       : "\"" + word + "\" is not a relative path inside " +
+                             (kind == 'F' ? "the scenario's folder" : "the data folder");
         case 'V': {
             const auto points = ScenarioPoints(word);
             if (!points) return "\"" + word + "\" is not a list of X,Y points joined by \";\"";

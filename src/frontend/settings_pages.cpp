@@ -55,7 +55,8 @@ void SettingsPages::LayOutTabs() {
         rt->sizeDelta = {tabWidth, kTabHeight};
         rt->SetAnchoredPosition(
             {-width / 2 + tabWidth / 2 + static_cast<float>(i) * (tabWidth + kTabGap), tabsY});
-        if (auto* label = tab->GetComponentInChildren<engine::Text>()) {
+        // Pages may be added while the panel is hidden: its tabs are styled all the same.
+        if (auto* label = tab->GetComponentInChildren<engine::Text>(true)) {
             if (auto* lrt = label->GetComponent<engine::RectTransform>())
                 lrt->sizeDelta = {tabWidth, kTabHeight};
             label->fontSize = kTabFontSize;
@@ -71,7 +72,7 @@ void SettingsPages::ShowPage(int index) {
         const Entry& entry = pages_[static_cast<size_t>(i)];
         entry.page->root().SetActive(i == index);
         if (engine::Button* tab = entry.tab.get())
-            if (auto* label = tab->GetComponentInChildren<engine::Text>())
+            if (auto* label = tab->GetComponentInChildren<engine::Text>(true))
                 label->color = i == index ? kShownTabText : kOtherTabText;
     }
 }

@@ -96,7 +96,7 @@ void ProgressPage::Export() {
     const TransferResult result =
         ExportProgress(engine().app().persistentDataPath, engine().prefs(), file);
     engine::LogInfo(result.message);
-    Say(result.message);
+    Say(result.onScreen);
     Refresh();
 }
 
@@ -120,10 +120,10 @@ void ProgressPage::Import() {
     // The store is closed while its file is replaced and opened again on the new one.
     e.ReopenPreferences([&] { result = ImportProgress(e.app().persistentDataPath, file); });
     engine::LogInfo(result.message);
-    if (!result.ok) return Say(result.message);
+    if (!result.ok) return Say(result.onScreen);
     // The city starts again from the imported progress: its map is read from the new saves.
     Zembla::MapData::Unload();
-    ShowNotice(e, result.message, 8);
+    ShowNotice(e, result.onScreen, 8);
     e.scenes().ReloadActiveScene();
 }
 

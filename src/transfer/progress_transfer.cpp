@@ -47,12 +47,14 @@ TransferResult ExportProgress(const fs::path& folder, const engine::Preferences&
     for (const std::string& n : notes) engine::LogWarning("Export: " + n);
     std::string error;
     if (!Zembla::save_files::WriteAtomically(file, EncodeProgress(bundle), error))
-        return {false, "Could not export the progress: " + error};
-    std::string message = "Exported the progress (" + Summary(bundle) + ") to " + file.string();
+        return {false, "Could not export the progress: " + error,
+                "Could not export the progress: " + error};
+    std::string leftOut;
     if (!notes.empty())
-        message +=
+        leftOut =
             "; " + Count(notes.size(), "damaged file was", "damaged files were") + " left out";
-    return {true, message};
+    return {true, "Exported the progress (" + Summary(bundle) + ") to " + file.string() + leftOut,
+            "Exported " + Summary(bundle) + " as " + file.filename().string() + leftOut + "."};
 }
 
 TransferResult ExportFolder(const fs::path& folder, const fs::path& file) {
@@ -62,18 +64,27 @@ TransferResult ExportFolder(const fs::path& folder, const fs::path& file) {
     return ExportProgress(folder, store, file);
 }
 
+namespace {
+
+TransferResult Refused(const std::string& source, const std::string& why) {
+    const std::string shown = fs::path(source).filename().string();
+    return {false, "Cannot import " + source + ": " + why + ". Nothing was changed.",
+            "Cannot import " + shown + ": " + why + ". Nothing was changed."};
+}
+
+}  // namespace
+
 TransferResult ImportBytes(const fs::path& folder, std::span<const std::uint8_t> bytes,
                            const std::string& source) {
     const DecodedProgress decoded = DecodeProgress(bytes);
-    if (!decoded.bundle)
-        return {false,
-                "Cannot import " + source + ": " + decoded.problem + ". Nothing was changed."};
+    if (!decoded.bundle) return Refused(source, decoded.problem);
     const ReplaceOutcome outcome = ReplaceProgress(folder, *decoded.bundle);
-    if (!outcome.done)
-        return {false,
-                "Cannot import " + source + ": " + outcome.problem + ". Nothing was changed."};
-    return {true, "Imported " + Summary(*decoded.bundle) + " from " + source +
-                      ". The progress it replaced is kept in " + outcome.backup.string() + "."};
+    if (!outcome.done) return Refused(source, outcome.problem);
+    return {true,
+            "Imported the progress (" + Summary(*decoded.bundle) + ") from " + source +
+                ". What it replaced is kept in " + outcome.backup.string() +
+                ", which --import takes back.",
+            "Progress imported: " + Summary(*decoded.bundle) + "."};
 }
 
 TransferResult ImportProgress(const fs::path& folder, const fs::path& file) {
@@ -81,13 +92,21 @@ TransferResult ImportProgress(const fs::path& folder, const fs::path& file) {
     std::string error;
     using Zembla::save_files::ReadProblem;
     const ReadProblem problem = Zembla::save_files::ReadAll(file, kMaxProgressBytes, bytes, error);
-    if (problem == ReadProblem::TooLarge)
-        return {false,
-                "Cannot import " + file.string() +
-                    ": the file is larger than any progress file can be. Nothing was changed."};
-    if (problem != ReadProblem::None)
-        return {false, "Cannot import: " + error + ". Nothing was changed."};
-    return ImportBytes(folder, bytes, file.string());
+    switch (problem) {
+        case ReadProblem::None:
+            return ImportBytes(folder, bytes, file.string());
+        case ReadProblem::TooLarge:
+            return Refused(file.string(), "the file is larger than any progress file can be");
+        case ReadProblem::Missing:
+            return Refused(file.string(), "there is no such file");
+        case ReadProblem::NotAFile:
+            return Refused(file.string(), "it is not a file");
+        case ReadProblem::PermissionDenied:
+            return Refused(file.string(), "it may not be read (permission denied)");
+        case ReadProblem::Failed:
+            break;
+    }
+    return Refused(file.string(), error);
 }
 
 }  // namespace game::transfer

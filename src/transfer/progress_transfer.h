@@ -16,7 +16,8 @@ namespace game::transfer {
 
 struct TransferResult {
     bool ok = false;
-    std::string message;  // for the player, one or two sentences
+    std::string message;   // for the command line and the log, with the whole paths
+    std::string onScreen;  // the same for the game's own panel and notice, shorter
 };
 
 // The progress file's bytes for the progress in `folder`, whose store is `store`.
