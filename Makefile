@@ -43,7 +43,7 @@ FUZZ_SEEDS_map_file_fuzz = tests/data/nrbf/*.nrbf tests/data/nrbf/*.map
 FUZZ_SEEDS_wal_fuzz = tests/data/wal/*
 FUZZ_SEEDS_scenario_fuzz = tests/scenarios/*.scenario
 FUZZ_SEEDS_ghost_fuzz = tests/data/ghosts/*
-FUZZ_SEEDS_progress_fuzz = tests/data/progress/*
+FUZZ_SEEDS_progress_fuzz = tests/data/progress/* tests/scenarios/files/*.sideslip
 FUZZ_TARGETS = nrbf_fuzz map_file_fuzz wal_fuzz scenario_fuzz ghost_fuzz progress_fuzz
 
 fuzz: deps

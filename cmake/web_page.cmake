@@ -15,7 +15,8 @@ endforeach()
 # Scenarios play in the page with ?script=NAME.
 list(APPEND web_packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scenarios@/scenarios")
 
-file(GLOB SIDESLIP_WEB_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scenario)
+file(GLOB SIDESLIP_WEB_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scenario
+    ${CMAKE_SOURCE_DIR}/tests/scenarios/files/*)
 set_property(TARGET sideslip APPEND PROPERTY LINK_DEPENDS
     ${SIDESLIP_WEB_SCENARIOS} ${CMAKE_SOURCE_DIR}/web/module.js)
 
