@@ -7,16 +7,31 @@ WEB_PORT ?= 8025
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-release test-asan fuzz bench demo clean web web-serve
+.PHONY: deps deps-player build play-build run test test-release test-asan fuzz bench demo clean \
+	web web-serve
+
+# Warnings are errors wherever the code is tested (the tests' builds and CI).
+DEV_FLAGS = -DBUILD_TESTING=ON -DSIDESLIP_WERROR=ON
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh developer
+
+deps-player:
+	@bash scripts/install-deps.sh player
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# A player's build: the game alone. A build folder made by `make build` is used as it is;
+# a new one is set up without the tests, so their packages are not needed.
+play-build: deps-player
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF; \
+	fi
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target sideslip
+
+run: play-build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD_DIR)/sideslip $(ARGS); \
 	else \
@@ -31,7 +46,7 @@ test-release: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIDESLIP_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSIDESLIP_SANITIZE=ON $(DEV_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target sideslip_tests
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -47,7 +62,7 @@ FUZZ_SEEDS_progress_fuzz = tests/data/progress/* tests/scenarios/files/*.sidesli
 FUZZ_TARGETS = nrbf_fuzz map_file_fuzz wal_fuzz scenario_fuzz ghost_fuzz progress_fuzz
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDESLIP_FUZZ=ON $(DEV_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@set -e; for target in $(FUZZ_TARGETS); do \
 		case $$target in \

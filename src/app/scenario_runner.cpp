@@ -80,7 +80,17 @@ public:
     int Run(const ScenarioScript& script) {
         int expectations = 0;
         for (const ScenarioCommand& c : script.commands) {
-            // Leading set-pref lines give the scenario its starting state before the title.
+            // Leading set-pref and pad-connect lines give the scenario its starting state
+            // before the title's first frame; a platform line comes before them all.
+            if (!started_ && c.name == "platform") {
+                SetPlatform(c.args[0] == "android" ? engine::Platform::AndroidLike
+                                                   : engine::Platform::Desktop);
+                continue;
+            }
+            if (!started_ && c.name == "pad-connect") {
+                in().SetGamepadPresentNow(true);
+                continue;
+            }
             if (!started_ && c.name != "set-pref") Start();
             std::string seen;
             if (!Execute(c, seen)) {
@@ -103,9 +113,19 @@ private:
     unsigned long long next() const { return host_->nextFrame(); }
     void Step(int frames) { host_->Step(frames); }
 
+    // The game again, as on another platform (before anything has run).
+    void SetPlatform(engine::Platform platform) {
+        platform_ = platform;
+        e().SetInputSource(nullptr);
+        renderer_ = nullptr;
+        host_.reset();
+        MakeHost(options_.dataDir);
+    }
+
     void MakeHost(const std::filesystem::path& dataDir) {
         engine::HostOptions ho;
         ho.dataDir = dataDir;
+        ho.platform = platform_;
         ho.frameSeconds = kStep;
         ho.screenSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
         host_ = std::make_unique<engine::HeadlessHost>(ho);
@@ -194,6 +214,9 @@ private:
             in().SetTriggers(leftTrigger_, rightTrigger_, next());
         } else if (n == "pad-connect" || n == "pad-disconnect") {
             in().SetGamepadPresent(n == "pad-connect", next());
+        } else if (n == "back") {
+            in().PressBack(next());
+            Step(1);
         } else if (n == "touch") {
             const int id = ++touches_;
             in().TouchBegan(id, {static_cast<float>(c.Number(0)), static_cast<float>(c.Number(1))},
@@ -230,7 +253,7 @@ private:
             in().TouchEnded(id, next());
             Step(2);
         } else if (n == "click") {
-            return Click(c.args[0], seen);
+            return Click(c, seen);
         } else if (n == "drive-to") {
             return DriveTo(c, seen);
         } else if (n == "place") {
@@ -247,16 +270,17 @@ private:
         } else if (n == "expect-pref") {
             return ExpectPref(c.args[0], c.args[1], c.args[2], seen);
         } else if (n == "expect-active") {
-            const bool active = e().Find(c.args[0]) != nullptr;
-            seen = c.args[0] + (active ? " is active" : " is not active");
+            engine::GameObject* o = Lookup(c, 0);
+            const bool active = o && o->activeInHierarchy();
+            seen = Named(c, 0) + (active ? " is active" : " is not active");
             return active == (c.args[1] == "yes");
         } else if (n == "expect-text") {
-            std::optional<std::string> text = ActiveText(c.args[0], seen);
+            std::optional<std::string> text = ActiveText(c, seen);
             if (!text) return false;
             seen = "\"" + *text + "\"";
             return *text == c.args[1];
         } else if (n == "expect-match") {
-            std::optional<std::string> text = ActiveText(c.args[0], seen);
+            std::optional<std::string> text = ActiveText(c, seen);
             if (!text) return false;
             seen = "\"" + *text + "\"";
             return std::regex_search(*text, std::regex(c.args[1]));
@@ -272,8 +296,8 @@ private:
             std::printf("%s = %s\n", Shown(c.args[0]).c_str(),
                         Shown(v ? DescribeStoredValue(*v) : "(absent)").c_str());
         } else if (n == "print-text") {
-            std::optional<std::string> text = ActiveText(c.args[0], seen);
-            std::printf("%s: %s\n", Shown(c.args[0]).c_str(),
+            std::optional<std::string> text = ActiveText(c, seen);
+            std::printf("%s: %s\n", Shown(Named(c, 0)).c_str(),
                         Shown(text ? "\"" + *text + "\"" : seen).c_str());
         } else if (n == "shot") {
             return Shot(c.args[0], seen);
@@ -358,22 +382,41 @@ private:
         return true;
     }
 
-    std::optional<std::string> ActiveText(const std::string& name, std::string& seen) {
-        engine::GameObject* o = e().Find(name);
-        if (!o) {
-            seen = "no active object named " + name;
+    // The object an argument names: the first active one of the name, or with "NAME#N" the N-th
+    // object of that name in creation order, active or not (a quoted name is taken whole).
+    engine::GameObject* Lookup(const ScenarioCommand& c, size_t i) {
+        const std::string& name = c.args[i];
+        const size_t hash = name.rfind('#');
+        const std::string number = hash == std::string::npos ? "" : name.substr(hash + 1);
+        if (c.Quoted(i) || number.empty() ||
+            number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6)
+            return e().Find(name);
+        const std::vector<engine::GameObject*> all = e().FindAll(name.substr(0, hash));
+        const size_t n = std::stoul(number);
+        return n >= 1 && n <= all.size() ? all[n - 1] : nullptr;
+    }
+    static std::string Named(const ScenarioCommand& c, size_t i) {
+        return c.Quoted(i) ? "\"" + c.args[i] + "\"" : c.args[i];
+    }
+
+    std::optional<std::string> ActiveText(const ScenarioCommand& c, std::string& seen) {
+        engine::GameObject* o = Lookup(c, 0);
+        if (!o || !o->activeInHierarchy()) {
+            seen = "no active object named " + Named(c, 0);
             return std::nullopt;
         }
         auto text = TextOf(*o);
-        if (!text) seen = name + " shows no text";
+        if (!text) seen = Named(c, 0) + " shows no text";
         return text;
     }
 
-    bool Click(const std::string& name, std::string& seen) {
-        engine::GameObject* o = e().Find(name);
+    bool Click(const ScenarioCommand& c, std::string& seen) {
+        engine::GameObject* o = Lookup(c, 0);
+        if (o && !o->activeInHierarchy()) o = nullptr;
         auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) {
-            seen = o ? name + " is not a UI object" : "no active object named " + name;
+            seen =
+                o ? Named(c, 0) + " is not a UI object" : "no active object named " + Named(c, 0);
             return false;
         }
         const engine::Vec2 centre = rect->ScreenRect(e().input().screenSize()).center();
@@ -455,24 +498,26 @@ private:
     }
 
     bool ExpectNear(const ScenarioCommand& c, std::string& seen) {
-        engine::GameObject* o = e().Find(c.args[0]);
-        if (!o) return (seen = "no active object named " + c.args[0], false);
+        engine::GameObject* o = Lookup(c, 0);
+        if (!o) return (seen = "no active object named " + Named(c, 0), false);
         const engine::Vec3 p = o->transform().position();
         const engine::Vec3 want{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2)),
                                 static_cast<float>(c.Number(3))};
         const float d = engine::Vec3::Distance(p, want);
         std::ostringstream s;
-        s << c.args[0] << " at (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
+        s << Named(c, 0) << " at (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
         seen = s.str();
         return d <= c.Number(4);
     }
 
     // The middle of a UI object on the screen, within a radius of pixels.
     bool ExpectAt(const ScenarioCommand& c, std::string& seen) {
-        engine::GameObject* o = e().Find(c.args[0]);
+        engine::GameObject* o = Lookup(c, 0);
+        if (o && !o->activeInHierarchy()) o = nullptr;
         auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) {
-            seen = o ? c.args[0] + " is not a UI object" : "no active object named " + c.args[0];
+            seen =
+                o ? Named(c, 0) + " is not a UI object" : "no active object named " + Named(c, 0);
             return false;
         }
         const engine::Rect r = rect->ScreenRect(e().input().screenSize());
@@ -480,7 +525,7 @@ private:
         const engine::Vec2 want{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2))};
         const float d = (centre - want).Length();
         std::ostringstream s;
-        s << c.args[0] << " has its middle at (" << centre.x << ", " << centre.y << "), " << d
+        s << Named(c, 0) << " has its middle at (" << centre.x << ", " << centre.y << "), " << d
           << " px away, and is " << r.width << " x " << r.height << " px";
         seen = s.str();
         return d <= c.Number(3);
@@ -509,6 +554,7 @@ private:
     engine::Renderer* renderer_ = nullptr;
     std::filesystem::path ownedDataDir_;  // a temporary folder kept over restarts
     bool started_ = false;
+    engine::Platform platform_ = engine::Platform::Desktop;
     float leftTrigger_ = 0, rightTrigger_ = 0;
     int touches_ = 0;
 };

@@ -37,6 +37,8 @@ constexpr std::array kForms = {
     Form{"stick", "NNN", "stick LX LY SECONDS"},
     Form{"trigger", "SNN", "trigger L|R VALUE SECONDS"},
     Form{"pad-connect", "", "pad-connect"},
+    Form{"back", "", "back"},
+    Form{"platform", "W", "platform desktop|android"},
     Form{"pad-disconnect", "", "pad-disconnect"},
     Form{"click", "W", "click NAME"},
     Form{"touch", "NNN", "touch X Y SECONDS"},
@@ -125,27 +127,38 @@ bool ParseInt32(const std::string& text) {
     return ec == std::errc() && ptr == end;
 }
 
+// A word of a line: its text and where it ends in the line. A word in double quotes may hold
+// spaces (an object named "Main Camera"); its text is what lies between the quotes.
+struct Word {
+    std::string text;
+    size_t end = 0;
+    bool quoted = false;
+};
+
 // Words are separated by spaces and tabs only: the line holds no other control characters by
-// the time it is split (ParseScenario refuses them).
-std::vector<std::string> SplitWords(const std::string& line) {
-    std::vector<std::string> words;
+// the time it is split (ParseScenario refuses them). A quote that is never closed is a plain
+// character of its word (a text at the end of the line may hold one).
+std::vector<Word> SplitWords(const std::string& line) {
+    std::vector<Word> words;
     for (size_t pos = line.find_first_not_of(" \t"); pos != std::string::npos;) {
-        const size_t end = line.find_first_of(" \t", pos);
-        words.push_back(line.substr(pos, end - pos));
-        pos = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
+        Word w;
+        const size_t close = line[pos] == '"' ? line.find('"', pos + 1) : std::string::npos;
+        if (close != std::string::npos) {
+            w = {line.substr(pos + 1, close - pos - 1), close + 1, true};
+        } else {
+            const size_t end = line.find_first_of(" \t", pos);
+            w = {line.substr(pos, end - pos), end == std::string::npos ? line.size() : end, false};
+        }
+        pos = line.find_first_not_of(" \t", w.end);
+        words.push_back(std::move(w));
     }
     return words;
 }
 
 // The text after the first `skip` words of a line, without its leading blanks.
-std::string RestAfterWords(const std::string& line, size_t skip) {
-    size_t pos = 0;
-    for (size_t i = 0; i < skip; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        pos = line.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return "";
-    }
-    pos = line.find_first_not_of(" \t", pos);
+std::string RestAfterWords(const std::string& line, const std::vector<Word>& words, size_t skip) {
+    if (skip == 0 || skip > words.size()) return "";
+    const size_t pos = line.find_first_not_of(" \t", words[skip - 1].end);
     return pos == std::string::npos ? "" : line.substr(pos);
 }
 
@@ -252,8 +265,8 @@ size_t CommentStart(const std::string& line) {
 }
 
 std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& error) {
-    std::vector<std::string> words = SplitWords(line);
-    const std::string name = words.front();
+    const std::vector<Word> words = SplitWords(line);
+    const std::string name = words.front().text;
     const Form* form = nullptr;
     for (const Form& f : kForms)
         if (name == f.name) form = &f;
@@ -273,7 +286,7 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
             continue;
         }
         if (kind == 'T') {
-            std::string rest = RestAfterWords(line, word);
+            std::string rest = RestAfterWords(line, words, word);
             if (rest.empty() && name != "expect-text") {
                 error = "missing text; usage: " + std::string(form->usage);
                 return std::nullopt;
@@ -287,12 +300,23 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
             error = "too few arguments; usage: " + std::string(form->usage);
             return std::nullopt;
         }
-        if (std::string why = CheckArg(kind, words[word]); !why.empty()) {
+        // Only an object's name may be quoted (it may hold spaces and "#").
+        if (words[word].quoted && kind != 'W') {
+            error = "only a name may be quoted; usage: " + std::string(form->usage);
+            return std::nullopt;
+        }
+        if (!words[word].quoted && words[word].text.starts_with('"')) {
+            error = "a quoted name is not closed; usage: " + std::string(form->usage);
+            return std::nullopt;
+        }
+        if (std::string why = CheckArg(kind, words[word].text); !why.empty()) {
             error = why + "; usage: " + std::string(form->usage);
             return std::nullopt;
         }
         if (kind == 'N') numbers.push_back(c.args.size());
-        c.args.push_back(words[word++]);
+        c.quoted.resize(c.args.size() + 1);
+        c.quoted.back() = words[word].quoted;
+        c.args.push_back(words[word++].text);
     }
     if (word < words.size()) {
         error = "too many arguments; usage: " + std::string(form->usage);
@@ -338,6 +362,8 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
     else if (name == "expect-match" && !IsPattern(c.args[1]))
         error = "\"" + c.args[1] +
                 "\" is not a pattern (an ECMAScript regular expression of at most 120 characters)";
+    else if (name == "platform" && c.args[0] != "desktop" && c.args[0] != "android")
+        error = "the platform is desktop or android, not \"" + c.args[0] + "\"";
     else if (name == "shot" && !IsPlainFileName(c.args[0]))
         error = "a shot is a file name in the --shots folder, without \"/\"";
     if (!error.empty()) return std::nullopt;
@@ -408,6 +434,9 @@ std::optional<ScenarioScript> ParseScenario(const std::string& text, std::string
         std::string why;
         auto command = ParseLine(body, why);
         if (!command) return refuse(why);
+        // The game starts on its platform: nothing may come before the line that names it.
+        if (command->name == "platform" && !script.commands.empty())
+            return refuse("platform comes before every other command");
         command->line = number;
         command->source = line;
         script.commands.push_back(std::move(*command));

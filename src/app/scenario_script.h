@@ -13,8 +13,12 @@ struct ScenarioCommand {
     std::string source;  // the line as written, for failure messages
     std::string name;    // "wait", "key", "expect-pref", ...
     std::vector<std::string> args;
+    // Which arguments were written in quotes: a quoted name is taken as it stands, without the
+    // "NAME#N" reading of an unquoted one.
+    std::vector<bool> quoted;
 
     double Number(size_t i) const;
+    bool Quoted(size_t i) const { return i < quoted.size() && quoted[i]; }
 };
 
 // What a script may ask for. A run asking for more is refused as a bad script before it starts

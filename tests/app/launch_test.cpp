@@ -107,6 +107,13 @@ TEST_F(Launch, BadScriptsExitTwoNamingTheLine) {
          "1: the radius cannot be negative: expect-near Car 1 2 3 -1"},
         {"shot ../../outside.png\n",
          "1: a shot is a file name in the --shots folder, without \"/\": shot ../../outside.png"},
+        {"click \"Main Camera\n",
+         "1: a quoted name is not closed; usage: click NAME: click \"Main Camera"},
+        {"wait \"1\"\n", "1: only a name may be quoted; usage: wait SECONDS: wait \"1\""},
+        {"wait 1\nplatform android\n",
+         "2: platform comes before every other command: platform android"},
+        {"platform phone\n",
+         "1: the platform is desktop or android, not \"phone\": platform phone"},
     };
     const std::string file = (dir() / "case.scenario").string();
     for (const Case& c : cases) {
@@ -150,6 +157,11 @@ TEST_F(Launch, AFailedExpectationExitsOneWithWhatWasSeen) {
         {"wait 0.1\nprint-pref A\nexpect-active TitleCanvas no\n", "TitleCanvas is active"},
         {"wait 0.1\nprint-pref A\nexpect-log a line nobody wrote\n", "no log line holds"},
         {"wait 0.1\nprint-pref A\nexpect-near NoSuchThing 0 0 0 1\n", "no active object"},
+        // The second object of a name, in creation order: the title has one "logo".
+        {"wait 0.1\nexpect-active logo#1 yes\nexpect-active logo#2 yes\n", "logo#2 is not active"},
+        // A quoted name is taken whole, "#" and all.
+        {"wait 0.1\nexpect-active logo yes\nexpect-active \"logo#1\" yes\n",
+         "\"logo#1\" is not active"},
         // The title scene has no car to drive.
         {"wait 0.1\nprint-pref A\ndrive-to 0 0 1\n", "no player car"},
     };

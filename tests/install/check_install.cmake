@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix and checks that a desktop would find the game: both
-# programs, the desktop entry, the metainfo, an icon of every size (a PNG, by its signature).
+# programs, the desktop entry, the metainfo with its screenshots, an icon of every size (a PNG,
+# by its signature), the man page and the copy of the fonts.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -7,7 +8,11 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 set(expected bin/sideslip bin/sideslip-map share/applications/sideslip.desktop
-    share/metainfo/${APPSTREAM_ID}.metainfo.xml share/doc/sideslip/LICENSE)
+    share/metainfo/${APPSTREAM_ID}.metainfo.xml share/doc/sideslip/LICENSE
+    share/man/man6/sideslip.6)
+if(EXISTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+    list(APPEND expected share/sideslip/fonts/DejaVuSans.ttf)
+endif()
 foreach(size ${SIZES})
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/sideslip.png)
 endforeach()
@@ -29,5 +34,20 @@ endif()
 execute_process(COMMAND ${PREFIX}/bin/sideslip --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT version MATCHES "^sideslip [0-9]")
     message(FATAL_ERROR "the installed game does not run: ${version}")
+endif()
+# Every screenshot the metainfo lists is a picture in the repository, where its address points.
+file(READ ${PREFIX}/share/metainfo/${APPSTREAM_ID}.metainfo.xml metainfo)
+string(REGEX MATCHALL "docs/screenshots/[a-z-]+\\.png" shots "${metainfo}")
+if(NOT shots)
+    message(FATAL_ERROR "the metainfo lists no screenshots")
+endif()
+foreach(shot ${shots})
+    file(READ ${SOURCE_DIR}/${shot} head LIMIT 8 HEX)
+    if(NOT head STREQUAL "89504e470d0a1a0a")
+        message(FATAL_ERROR "the metainfo's ${shot} is not a picture in the repository")
+    endif()
+endforeach()
+if(NOT metainfo MATCHES "<binary>sideslip</binary>" OR NOT metainfo MATCHES "violence-cartoon")
+    message(FATAL_ERROR "the metainfo lacks its provides or its content rating")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

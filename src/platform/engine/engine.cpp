@@ -118,6 +118,13 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (IsFindable(*o) && o->name == name) out.push_back(o.get());
+    return out;
+}
+
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_)

@@ -86,6 +86,8 @@ public:
     }
     // The first active object with this name.
     GameObject* Find(std::string_view name) const;
+    // Every object with this name, active or not, in creation order.
+    std::vector<GameObject*> FindAll(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return objects_.size(); }

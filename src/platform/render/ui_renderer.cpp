@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -17,10 +16,6 @@
 #include "platform/render/text_layout.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/ui.h"
-
-#ifndef SIDESLIP_FONT_PATH
-#define SIDESLIP_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
 
 namespace engine::render {
 
@@ -100,7 +95,8 @@ GLuint OutlinedTextVertices(Font& font, const std::vector<TextLine>& lines, floa
 
 UiRenderer::UiRenderer(GpuCache& cache, SpritePrograms& sprite, VertexStream& stream)
     : cache_(cache), sprite_(sprite), stream_(stream) {
-    regular_ = Font::Load(SIDESLIP_FONT_PATH);
+    fonts_ = FindFontFiles(ProgramDir());
+    if (!fonts_.regular.empty()) regular_ = Font::Load(fonts_.regular);
 }
 
 UiRenderer::~UiRenderer() = default;
@@ -114,14 +110,8 @@ void UiRenderer::Abandon() {
 Font* UiRenderer::FontFor(bool bold) {
     if (bold && !triedBold_) {
         triedBold_ = true;
-        std::string path = SIDESLIP_FONT_PATH;
-        auto dot = path.rfind(".ttf");
-        if (dot != std::string::npos) {
-            std::string boldPath = path.substr(0, dot) + "-Bold.ttf";
-            // A missing bold face is not an error worth a line: the regular face stands in.
-            std::ifstream probe(boldPath);
-            if (probe) bold_ = Font::Load(boldPath);
-        }
+        // Without a bold face the regular one stands in.
+        if (!fonts_.bold.empty()) bold_ = Font::Load(fonts_.bold);
     }
     if (bold && bold_) return bold_.get();
     return regular_.get();
@@ -130,13 +120,7 @@ Font* UiRenderer::FontFor(bool bold) {
 Font* UiRenderer::DisplayFont() {
     if (!triedDisplay_) {
         triedDisplay_ = true;
-        std::string path = SIDESLIP_FONT_PATH;
-        auto slash = path.rfind('/');
-        std::string displayPath =
-            (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-            "DejaVuSansCondensed-Bold.ttf";
-        std::ifstream probe(displayPath);
-        if (probe) display_ = Font::Load(displayPath);
+        if (!fonts_.display.empty()) display_ = Font::Load(fonts_.display);
     }
     return display_ ? display_.get() : FontFor(true);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/render/font_files.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/ui/rect.h"
@@ -68,6 +69,7 @@ private:
     SpritePrograms& sprite_;
     VertexStream& stream_;
     std::unique_ptr<Font> regular_, bold_, display_;
+    FontFiles fonts_;
     bool triedBold_ = false;
     bool triedDisplay_ = false;
     // The batch being gathered: consecutive quads with one texture and mode draw at once.
