@@ -12,29 +12,29 @@ constexpr float kRaceSpotRadius = 30;
 constexpr float kPizzaSpotRadius = 20;
 
 // A race's row from its line in race_list.h; the tag names all the rest.
-#define SIDESLIP_RACE_ROW(n, nn, Class, field, start, retry, heading)                             \
-    EventRow{                                                                                     \
-        EventSlot::Race##nn,                                                                      \
-        "HighScore" #nn "-",                                                                      \
-        engine::Vec3 start,                                                                       \
-        engine::Vec3 retry,                                                                       \
-        heading,                                                                                  \
-        "Race" #nn,                                                                               \
-        kRaceSpotRadius,                                                                          \
-        #Class,                                                                                   \
-        "Race" #nn "Icon",                                                                        \
-        "RACE " #n,                                                                               \
-        "raceStart" #nn "Button",                                                                 \
-        "START RACE " #n,                                                                         \
-        "Race" #nn,                                                                               \
-        "RACE " #n,                                                                               \
-        "raceStart" #nn "ResumeButton",                                                           \
-        MapPlace{"Race" #nn, "Race " #n, "Drift race: one minute, best score wins",               \
-                 MapSymbol::Flag, kRaceColour, Zembla::MapIconType::Important, engine::Vec3 start}, \
-        &H::raceStart##nn##Button,                                                                \
-        &H::raceStart##nn##ResumeButton,                                                          \
-        &H::raceStart##nn##Buttonactive,                                                          \
-        &H::raceStart##nn##ResumeButtonactive},
+#define SIDESLIP_RACE_ROW(n, nn, Class, field, start, retry, heading)                    \
+    EventRow{EventSlot::Race##nn,                                                        \
+             "HighScore" #nn "-",                                                        \
+             engine::Vec3 start,                                                         \
+             engine::Vec3 retry,                                                         \
+             heading,                                                                    \
+             "Race" #nn,                                                                 \
+             kRaceSpotRadius,                                                            \
+             #Class,                                                                     \
+             "Race" #nn "Icon",                                                          \
+             "RACE " #n,                                                                 \
+             "raceStart" #nn "Button",                                                   \
+             "START RACE " #n,                                                           \
+             "Race" #nn,                                                                 \
+             "RACE " #n,                                                                 \
+             "raceStart" #nn "ResumeButton",                                             \
+             MapPlace{"Race" #nn, "Race " #n, "Drift race: one minute, best score wins", \
+                      NumberSymbol(n), kRaceColour, Zembla::MapIconType::Important,      \
+                      engine::Vec3 start},                                               \
+             &H::raceStart##nn##Button,                                                  \
+             &H::raceStart##nn##ResumeButton,                                            \
+             &H::raceStart##nn##Buttonactive,                                            \
+             &H::raceStart##nn##ResumeButtonactive},
 
 const std::vector<EventRow>& Rows() {
     static const std::vector<EventRow> rows = {

@@ -39,6 +39,42 @@ bool InBox(float x, float y, float x0, float y0, float x1, float y1) {
     return x >= x0 && x <= x1 && y >= y0 && y <= y1;
 }
 
+// A digit of seven bars, as on a clock: a to g are the top, upper right, lower right, bottom,
+// lower left, upper left and middle bars.
+bool Digit(int n, float x, float y) {
+    static constexpr const char* kBars[] = {"bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc"};
+    if (n < 1 || n > 6) return false;
+    constexpr float w = 0.3f, h = 0.5f, t = 0.14f;
+    for (const char* bar = kBars[n - 1]; *bar; ++bar) {
+        bool on = false;
+        switch (*bar) {
+            case 'a':
+                on = InBox(x, y, -w, h - t, w, h);
+                break;
+            case 'b':
+                on = InBox(x, y, w - t, 0, w, h);
+                break;
+            case 'c':
+                on = InBox(x, y, w - t, -h, w, 0);
+                break;
+            case 'd':
+                on = InBox(x, y, -w, -h, w, -h + t);
+                break;
+            case 'e':
+                on = InBox(x, y, -w, -h, -w + t, 0);
+                break;
+            case 'f':
+                on = InBox(x, y, -w, 0, -w + t, h);
+                break;
+            case 'g':
+                on = InBox(x, y, -w, -t / 2, w, t / 2);
+                break;
+        }
+        if (on) return true;
+    }
+    return false;
+}
+
 bool Symbol(MapSymbol s, float x, float y) {
     switch (s) {
         case MapSymbol::Flag:
@@ -62,6 +98,13 @@ bool Symbol(MapSymbol s, float x, float y) {
         case MapSymbol::Pizza:
             return y < 0.35f && y > -0.5f && std::fabs(x) < (0.35f - y) * 0.55f &&
                    !(std::hypot(x - 0.05f, y - 0.05f) < 0.07f);
+        case MapSymbol::One:
+        case MapSymbol::Two:
+        case MapSymbol::Three:
+        case MapSymbol::Four:
+        case MapSymbol::Five:
+        case MapSymbol::Six:
+            return Digit(static_cast<int>(s) - static_cast<int>(MapSymbol::One) + 1, x, y);
         case MapSymbol::Question: {
             // A hook over a short stem, and the dot below.
             const float hook = std::hypot(x, y - 0.2f);

@@ -17,7 +17,20 @@ enum class MapSymbol {
     Wrench,    // the garage
     Pizza,     // the pizza shop
     Question,  // a street not explored yet
+    // A number from one to six (a race start's), in the order of the numbers.
+    One,
+    Two,
+    Three,
+    Four,
+    Five,
+    Six,
 };
+
+// The symbol of a number from 1 to 6; the flag for any other.
+constexpr MapSymbol NumberSymbol(int n) {
+    return n >= 1 && n <= 6 ? static_cast<MapSymbol>(static_cast<int>(MapSymbol::One) + n - 1)
+                            : MapSymbol::Flag;
+}
 
 // A round badge in `fill` with a white rim and a white symbol, `size` pixels square.
 std::shared_ptr<engine::Texture> MakeBadgePicture(MapSymbol symbol, engine::Color fill,

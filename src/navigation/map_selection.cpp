@@ -92,6 +92,7 @@ void MapSelection::Update() {
         p->SetActive(icon != nullptr);
     if (!icon) return;
     if (engine::Text* t = title.get()) t->text = icon->title.empty() ? icon->id : icon->title;
+    if (engine::Text* t = description.get()) t->text = icon->desc;
     if (engine::Text* t = buttonLabel.get())
         t->text = RouteLeadsToPick() ? "Clear route" : "Set route";
 }

@@ -21,14 +21,15 @@ class RouteGuide;
 
 // What the player picked on the full map. A click, a tap or the accept press (Enter, the pad's
 // South, at the crosshair) on an icon picks it: a ring goes round it and the panel shows its name
-// with "Set route". Picking it again, or the button, sets the route there; while the route leads
-// there the button reads "Clear route" and clears it. A click on open map, or the back press
-// (Escape, Start, East) lets go of the pick before it closes the map.
+// and description with "Set route". Picking it again, or the button, sets the route there; while
+// the route leads there the button reads "Clear route" and clears it. A click on open map, or the
+// back press (Escape, Start, East) lets go of the pick before it closes the map.
 class MapSelection : public engine::Component {
 public:
     engine::Ref<RouteGuide> route;
     engine::Ref<engine::GameObject> panel;  // shown while something is picked
     engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> description;
     engine::Ref<engine::Text> buttonLabel;
 
     void Start() override;

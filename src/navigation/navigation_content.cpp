@@ -21,19 +21,22 @@ namespace game::navigation {
 namespace w = widgets;
 namespace {
 
-// The pick's panel above the full map's description box: the place's name and the button.
+// The pick's panel above the full map's description box: the place's name and what it is, and
+// the button.
 void BuildPickPanel(engine::Engine& e, engine::GameObject& map, MapSelection& selection) {
-    auto& panel = w::Panel(e, map, "MapPickPanel", {0.5f, 0}, {0, 170}, {640, 150}, w::kPanelColor);
-    engine::Text& title = w::Label(e, panel, "MapPickTitle", {0, 38}, {600, 56}, 38, "");
+    auto& panel = w::Panel(e, map, "MapPickPanel", {0.5f, 0}, {0, 270}, {760, 200}, w::kPanelColor);
+    engine::Text& title = w::Label(e, panel, "MapPickTitle", {0, 62}, {720, 56}, 38, "");
     title.color = w::kTitleColor;
+    engine::Text& desc = w::Label(e, panel, "MapPickDescription", {0, 14}, {720, 40}, 26, "");
     engine::Button& button =
-        w::Button(e, panel, "SetRouteButton", "Set route", {0, -34}, {320, 64});
+        w::Button(e, panel, "SetRouteButton", "Set route", {0, -52}, {320, 64});
     engine::Ref<MapSelection> self = selection;
     button.onClick.AddListener([self] {
         if (self) self->Press();
     });
     selection.panel = panel;
     selection.title = title;
+    selection.description = desc;
     if (engine::Transform* label = button.transform().Find("Text")) {
         label->gameObject().name = "SetRouteLabel";
         selection.buttonLabel = label->gameObject().GetComponent<engine::Text>();
