@@ -22,9 +22,10 @@ enum class ShaderKind {
     UnlitTransparent,  // the same, alpha blended
     Sky,               // the sky behind everything (see RenderSettings::skybox)
     UI,                // screen widgets and immediate-mode pictures: unlit, alpha blended
-    // A round soft hole: over each quad (texture coordinates 0..1) it scales the target's colour
-    // and alpha down to zero in the middle, fading out toward the edge ("_Softness", 0..1, default
-    // 0.5, is how much of the radius fades). Used to cut revealed circles out of a fog layer.
+    // A round soft hole: over each quad (texture coordinates 0..1) it scales the target's alpha
+    // down to zero in the middle, fading out toward the edge ("_Softness", 0..1, default 0.5, is
+    // how much of the radius fades); the colour stays. Used to cut revealed circles out of a fog
+    // layer.
     SoftHole,
 };
 

@@ -25,9 +25,10 @@ void SetBlendFor(ShaderKind kind) {
             glDisable(GL_BLEND);
             break;
         case ShaderKind::SoftHole:
-            // Scales what is there down by the hole's alpha, colour and alpha alike.
+            // Scales what is there down by the hole's alpha, the alpha only: a layer cut so and
+            // drawn over a picture then fades evenly into it, without a dark rim at the edge.
             glEnable(GL_BLEND);
-            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
             break;
         default:
             glEnable(GL_BLEND);
