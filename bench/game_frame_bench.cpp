@@ -233,7 +233,9 @@ void BM_GameCityFrameMap(benchmark::State& state) {
         }
     };
     RunCityFrames(state, static_cast<int>(state.range(0)), 0, setup, [&] {
-        if (autosave) state.counters["saves"] = autosave->saves();
+        if (!autosave) return;
+        state.counters["saves"] = autosave->saves();
+        state.counters["save_ms_max"] = autosave->longestSaveMilliseconds();
     });
 }
 BENCHMARK(BM_GameCityFrameMap)

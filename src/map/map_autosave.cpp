@@ -1,5 +1,7 @@
 #include "map/map_autosave.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "map/map_data.h"
@@ -44,7 +46,12 @@ void MapAutosave::OnDestroy() {
 bool MapAutosave::SaveIfChanged() {
     std::vector<int64_t> now = Fingerprint();
     if (now.empty() || now == saved_) return false;
+    const auto start = std::chrono::steady_clock::now();
     const bool written = Zembla::MapData::Get()->Save();
+    longest_ms_ =
+        std::max(longest_ms_,
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
     // A save that failed has said why; it is tried again at the next chance.
     if (!written) return false;
     saved_ = Fingerprint();

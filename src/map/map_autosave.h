@@ -24,6 +24,8 @@ public:
     // Saves now when the fog changed since the last save. Returns whether a file was written.
     bool SaveIfChanged();
     int saves() const { return saves_; }
+    // How long the longest save so far took, on the main thread.
+    double longestSaveMilliseconds() const { return longest_ms_; }
 
 private:
     // What the map data looks like now: which object it is and every change counter of its
@@ -33,6 +35,7 @@ private:
     std::vector<int64_t> saved_;
     float timer_ = 0;
     int saves_ = 0;
+    double longest_ms_ = 0;
 };
 
 }  // namespace game
