@@ -61,6 +61,11 @@ void SettingsPages::LayOutTabs() {
                 lrt->sizeDelta = {tabWidth, kTabHeight};
             label->fontSize = kTabFontSize;
             label->bold = true;
+            // Many pages make narrow tabs: a long title takes a smaller size rather than being
+            // cut off.
+            label->resizeTextForBestFit = true;
+            label->resizeTextMinSize = 18;
+            label->resizeTextMaxSize = kTabFontSize;
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "frontend/menu_widgets.h"
 #include "frontend/notice.h"
 #include "frontend/settings_pages.h"
+#include "frontend/ui_control_helper.h"
+#include "map/map_autosave.h"
 #include "map/map_data.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
@@ -91,6 +93,8 @@ void ProgressPage::Refresh() {
 
 void ProgressPage::Export() {
     Disarm();
+    // The fog lifted since the last autosave goes into the file too.
+    if (auto* autosave = engine().FindObjectOfType<MapAutosave>(true)) autosave->SaveIfChanged();
     const fs::path file =
         exportsFolder() / ("progress-" + LocalStamp("%Y-%m-%d-%H%M%S") + kProgressExtension);
     const TransferResult result =
@@ -164,6 +168,26 @@ void AddProgressPage(engine::Engine& e) {
     folder.alignment = engine::TextAnchor::MiddleCenter;
     folder.color = {1, 1, 1, 0.7f};
     component.folderText = folder;
+
+    // The keys and the pad go down the page in its order: the tab, Export, the file, Import,
+    // then Back.
+    engine::Button* tab = pages->tab(pages->pageCount() - 1);
+    engine::Button* previousTab = pages->tab(pages->pageCount() - 2);
+    auto* helper = e.FindObjectOfType<UIControlHelper>(true);
+    engine::Button* back = helper && helper->closeDeepOptions
+                               ? helper->closeDeepOptions->GetComponent<engine::Button>()
+                               : nullptr;
+    auto chain = [](engine::Selectable* s, engine::Selectable* up, engine::Selectable* down,
+                    engine::Selectable* left = nullptr) {
+        s->navigation.mode = engine::Navigation::Mode::Explicit;
+        s->navigation.selectOnUp = up;
+        s->navigation.selectOnDown = down;
+        s->navigation.selectOnLeft = left;
+    };
+    if (tab) chain(tab, nullptr, &exportButton, previousTab);
+    chain(&exportButton, tab, component.choice.get());
+    chain(component.choice.get(), &exportButton, &importButton);
+    chain(&importButton, component.choice.get(), back);
 }
 
 }  // namespace game::transfer

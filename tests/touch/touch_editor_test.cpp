@@ -69,9 +69,9 @@ protected:
     game::touch::TouchLayoutEditor* editor = nullptr;
 };
 
-// A finger drags the handbrake up; a pinch makes it bigger; the corner handle with the mouse
-// and the keys do the same; Done keeps the places: the real button stands there, and there it
-// is again after a restart. Reset brings back the stock place.
+// A finger drags the handbrake up; a pinch makes it bigger; the corner handle with the mouse,
+// the keys and the pad do the same; Done keeps the places: the real button stands there, and there
+// it is again after a restart. Reset brings back the stock place.
 TEST_F(TouchEditor, MovedAndResizedControlsKeepTheirPlacesOverARestart) {
     const Rect stockHand = Drawn(TouchControl::Handbrake);
     bool closed = false;
@@ -124,7 +124,24 @@ TEST_F(TouchEditor, MovedAndResizedControlsKeepTheirPlacesOverARestart) {
     Step(31);
     EXPECT_GT(Place(TouchControl::Left).y, left.y + 50);
 
-    in().TapKey(engine::Key::Enter, game->host().nextFrame());
+    // The pad: the right shoulder picks the next control, the stick moves it, the right trigger
+    // makes it bigger, South is Done.
+    in().SetGamepadPresentNow(true);
+    Step();
+    in().TapPadButton(engine::PadButton::RightShoulder, game->host().nextFrame());
+    Step();
+    EXPECT_EQ(editor->selected(), TouchControl::Right);
+    const Rect right = Place(TouchControl::Right);
+    in().SetLeftStickNow({0, 1});
+    Step(20);
+    in().SetLeftStickNow({0, 0});
+    in().SetTriggersNow(0, 1);
+    Step(15);
+    in().SetTriggersNow(0, 0);
+    Step();
+    EXPECT_GT(Place(TouchControl::Right).y, right.y + 40);
+    EXPECT_GT(Place(TouchControl::Right).width, right.width + 4);
+    in().TapPadButton(engine::PadButton::South, game->host().nextFrame());
     Step(2);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(editor->isOpen());
