@@ -15,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "bench_city.h"
 #include "city_fixture.h"
 #include "driving/autopilot.h"
+#include "events/drift_race.h"
+#include "ghosts/event_ghost.h"
 #include "map/map_autosave.h"
 #include "map/map_icon.h"
 #include "map/map_manager.h"
@@ -241,6 +244,39 @@ void BM_GameCityFrameMap(benchmark::State& state) {
 BENCHMARK(BM_GameCityFrameMap)
     ->ArgNames({"quality", "map"})
     ->ArgsProduct({{5}, {0, 1, 2, 3}})
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A race against its ghost, side by side with the same race with the ghost hidden: the
+// autopilot slides round race 1's plaza for a whole run, which becomes the race's ghost, then
+// the retry is measured; `ghost` 1 shows the ghost (the see-through car on the same line as the
+// player's, its marks and its HUD box), 0 hides it in the settings (recorded all the same).
+void BM_GameCityFrameGhost(benchmark::State& state) {
+    const bool ghost = state.range(1) == 1;
+    game::ghosts::EventGhost* eventGhost = nullptr;
+    const auto setup = [&](engine::Engine& e) {
+        auto* race = e.FindObjectOfType<game::Race01Trigger>();
+        if (!race) return;
+        race->StartRace();
+        for (int i = 0; i < 60 * 90 && race->phase() != game::RunPhase::Results; ++i)
+            e.Step(kFrame);
+        e.prefs().SetInt("GhostsHidden", ghost ? 0 : 1);
+        race->RetryGame();
+        for (auto* g : e.FindObjectsOfType<game::ghosts::EventGhost>())
+            if (g->event.get() == race) eventGhost = g;
+    };
+    RunCityFrames(state, static_cast<int>(state.range(0)), 0, setup, [&] {
+        // Whether the ghost was out at the end, and the score of the run it is.
+        const auto* car = eventGhost ? eventGhost->car() : nullptr;
+        state.counters["ghost_out"] = car && car->gameObject().activeInHierarchy() ? 1 : 0;
+        state.counters["ghost_score"] =
+            eventGhost && eventGhost->ghost() ? eventGhost->ghost()->finalScore : 0;
+    });
+}
+BENCHMARK(BM_GameCityFrameGhost)
+    ->ArgNames({"quality", "ghost"})
+    ->ArgsProduct({{5, 0}, {0, 1}})
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
