@@ -83,12 +83,13 @@ TouchLayoutContent BuildTouchLayout(engine::Engine& e) {
     handleImage.raycastTarget = false;
     editor.handle = handle;
 
-    // The top strip, which the controls keep clear of, holds the editor's own buttons.
+    // The top strip, which the controls keep clear of, holds the editor's own buttons, left of
+    // the minimap in the top right corner.
     engine::GameObject& bar =
-        w::Panel(e, canvas, "TouchLayoutBar", {0.5f, 1}, {0, -110}, {1500, 180}, w::kPanelColor);
-    w::Label(e, bar, "TouchLayoutHint", {-200, 40}, {1000, 60}, 30,
+        w::Panel(e, canvas, "TouchLayoutBar", {0.5f, 1}, {-90, -110}, {1240, 180}, w::kPanelColor);
+    w::Label(e, bar, "TouchLayoutHint", {-150, 40}, {900, 60}, 28,
              "Drag a control to move it. Pinch it or drag its corner to resize.");
-    w::Label(e, bar, "TouchLayoutKeys", {-200, -30}, {1000, 50}, 24,
+    w::Label(e, bar, "TouchLayoutKeys", {-150, -30}, {900, 50}, 22,
              "Keys and pad: Tab or shoulders pick, arrows or stick move, + - or triggers size.");
     auto& reset = w::Button(e, bar, "TouchLayoutReset", "Reset", {460, 40}, {260, 70});
     auto& done = w::Button(e, bar, "TouchLayoutDone", "Done", {460, -40}, {260, 70});
