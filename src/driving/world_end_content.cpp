@@ -8,6 +8,9 @@
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace game {
 
@@ -15,6 +18,9 @@ namespace {
 
 constexpr float kVolumeDepth = 8;  // the world-end volume across the road's far end
 constexpr float kRailHeight = 1.2f;
+// Road past the volume, where a car that drove in fast comes to a stop before it blows up.
+constexpr float kRunOut = 110;
+constexpr int kFadeOrder = 100;  // above every other canvas
 
 std::shared_ptr<engine::Material> Paint(engine::Color c) {
     auto m = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "ExitRoad");
@@ -34,6 +40,19 @@ void AddSlab(engine::Engine& e, engine::GameObject& parent, const std::string& n
     o.AddComponent<engine::BoxCollider>();
 }
 
+// A black picture over everything, hidden until the end fades it in.
+engine::Image& BuildFade(engine::Engine& e) {
+    engine::GameObject& canvas = engine::CreateUIObject(e, "WorldEndCanvas", nullptr);
+    canvas.AddComponent<engine::Canvas>().sortingOrder = kFadeOrder;
+    engine::GameObject& o = engine::CreateUIObject(e, "WorldEndFade", &canvas);
+    o.GetComponent<engine::RectTransform>()->StretchToParent();
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = {0, 0, 0, 0};
+    image.raycastTarget = false;
+    o.SetActive(false);
+    return image;
+}
+
 }  // namespace
 
 void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
@@ -48,6 +67,7 @@ void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
     body.SetIsKinematic(true);
     body.SetUseGravity(false);
     auto& end = worldEnd.AddComponent<EndOfTheWorld>();
+    end.fade = &BuildFade(e);
     end.city = cityRoot;
     end.traffic = RootNamed(e, "trafficOBJ");
     end.peds = RootNamed(e, "pedsOBJ");
@@ -59,17 +79,18 @@ void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
             return engine::Vec3{std::fabs(out.x) * alongLength + across.x * acrossWidth, height,
                                 std::fabs(out.z) * alongLength + across.z * acrossWidth};
         };
-        const engine::Vec3 mid = exit.gate + out * (city::kExitRoadLength / 2);
+        const float length = city::kExitRoadLength + kRunOut;
+        const engine::Vec3 mid = exit.gate + out * (length / 2);
         AddSlab(e, roads, "ExitRoad_" + exit.name, mid + engine::Vec3{0, -0.5f, 0},
-                sized(city::kExitRoadLength, city::kExitWidth, 1), asphalt, "Road");
+                sized(length, city::kExitWidth, 1), asphalt, "Road");
         for (float side : {-1.0f, 1.0f}) {
             const engine::Vec3 at = mid + across * (side * (city::kExitWidth / 2 + 0.4f)) +
                                     engine::Vec3{0, kRailHeight / 2, 0};
-            AddSlab(e, roads, "ExitRail_" + exit.name, at,
-                    sized(city::kExitRoadLength, 0.8f, kRailHeight), rail, "Wall");
+            AddSlab(e, roads, "ExitRail_" + exit.name, at, sized(length, 0.8f, kRailHeight), rail,
+                    "Wall");
         }
         // A painted warning line where the road gives out.
-        const engine::Vec3 lip = exit.gate + out * (city::kExitRoadLength - 0.5f);
+        const engine::Vec3 lip = exit.gate + out * (length - 0.5f);
         AddSlab(e, roads, "ExitEdge_" + exit.name, lip + engine::Vec3{0, 0.01f, 0},
                 sized(1, city::kExitWidth, 0.04f), edge, "Road");
 

@@ -84,8 +84,9 @@ public:
     void BlowApart();
     bool blownApart() const { return wrecked_; }
     // How fast the thrown parts leave, out and up (m/s).
-    static constexpr float kWreckThrowSpeed = 7.0f;
-    static constexpr float kWreckLiftSpeed = 8.0f;
+    // Low enough that the parts land on the road round the car, not beyond its rails.
+    static constexpr float kWreckThrowSpeed = 4.0f;
+    static constexpr float kWreckLiftSpeed = 5.5f;
 
     // Input for cars not driven by the player.
     void SetExternalInput(const DriverInput& input) { externalInput_ = input; }

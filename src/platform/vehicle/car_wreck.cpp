@@ -61,6 +61,9 @@ void Throw(engine::Engine& e, engine::GameObject& parent, const std::shared_ptr<
     o.AddComponent<engine::BoxCollider>().SetSize(size);
     auto& body = o.AddComponent<engine::Rigidbody>();
     body.SetMass(12);
+    // Scraping over the road they soon come to rest.
+    body.SetDrag(0.6f);
+    body.SetAngularDrag(2.5f);
     // A fixed spread per piece: every wreck looks alike, and tests can count on it.
     const float spread = 0.7f + 0.3f * std::sin(static_cast<float>(index) * 2.3f);
     const Vec3 flat = Vec3{out.x, 0, out.z}.Normalized();
