@@ -12,8 +12,10 @@
 
 #include "app/game_queries.h"
 #include "app/scenario_map.h"
+#include "app/scenario_readings.h"
 #include "app/scenario_script.h"
 #include "driving/autopilot.h"
+#include "driving/drift_pilot.h"
 #include "map/map_runtime.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr double kDriveToLimitSeconds = 60;
 constexpr float kArrivedMetres = 8;
+constexpr double kStopSeconds = 3;  // the longest drive-to brakes after arriving
 
 std::string Shown(const std::string& text) {
     return engine::Printable(text);
@@ -256,6 +259,15 @@ private:
             return Click(c, seen);
         } else if (n == "drive-to") {
             return DriveTo(c, seen);
+        } else if (n == "drift-circle") {
+            game::DriftPilot pilot(
+                e(), {{static_cast<float>(c.Number(0)), 0, static_cast<float>(c.Number(1))},
+                      static_cast<float>(c.Number(2)),
+                      c.args[3] == "right"});
+            return DriveWith(pilot, c.Number(4), seen);
+        } else if (n == "drift-hold") {
+            game::DriftPilot pilot(e());
+            return DriveWith(pilot, c.Number(0), seen);
         } else if (n == "place") {
             vehicle::Car* car = PlayerCar();
             if (!car) return (seen = "there is no player car", false);
@@ -287,8 +299,23 @@ private:
         } else if (n == "expect-log") {
             seen = "no log line holds \"" + c.args[0] + "\"";
             return log_.Contains(c.args[0]);
-        } else if (n == "expect-near") {
-            return ExpectNear(c, seen);
+        } else if (n == "expect-near" || n == "expect-far") {
+            const std::optional<float> d = DistanceTo(c, seen);
+            return d && (n == "expect-near" ? *d <= c.Number(4) : *d > c.Number(4));
+        } else if (n == "expect-number") {
+            std::optional<std::string> text = ActiveText(c, seen);
+            if (!text) return false;
+            const std::optional<double> number = ShownNumber(*text);
+            seen = Named(c, 0) + " shows \"" + *text + "\"";
+            return number && Compare(c.args[1], *number, c.Number(2));
+        } else if (n == "expect-car") {
+            vehicle::Car* car = PlayerCar();
+            if (!car) return (seen = "there is no player car", false);
+            const double reading = CarReading(*car, c.args[0]).value_or(0);
+            std::ostringstream s;
+            s << "the car's " << c.args[0] << " is " << reading;
+            seen = s.str();
+            return Compare(c.args[1], reading, c.Number(2));
         } else if (n == "expect-at") {
             return ExpectAt(c, seen);
         } else if (n == "print-pref") {
@@ -450,10 +477,28 @@ private:
         // Pulling it out while driving pauses the game, which pad-disconnect can still test.
         in().SetGamepadPresentNow(true);
         e().SetInputSource(&in());
+        // Pulled up there: the brake until the car stands.
+        if (arrived) {
+            in().SetTriggers(1, 0, next());
+            for (int i = 0; i < Frames(kStopSeconds) && car && car->speed() > 2; ++i) Step(1);
+            in().SetTriggers(leftTrigger_, rightTrigger_, next());
+            Step(1);
+        }
         std::ostringstream s;
         s << "still " << distance << " m away after " << limit << " s";
         seen = car ? s.str() : "the player car went away";
         return arrived;
+    }
+
+    // The drift pilot drives the player's car with the virtual gamepad for `seconds`; the pad
+    // stays plugged in afterwards, as after drive-to.
+    bool DriveWith(engine::InputSource& pilot, double seconds, std::string& seen) {
+        if (!PlayerCar()) return (seen = "there is no player car", false);
+        e().SetInputSource(&pilot);
+        Step(Frames(seconds));
+        in().SetGamepadPresentNow(true);
+        e().SetInputSource(&in());
+        return true;
     }
 
     void SetPref(const std::string& key, const std::string& type, const std::string& value) {
@@ -497,9 +542,10 @@ private:
         return Compare(op, have, number);
     }
 
-    bool ExpectNear(const ScenarioCommand& c, std::string& seen) {
+    // How far object NAME is from X, Y Z (arguments 1 to 3); nothing when there is no such object.
+    std::optional<float> DistanceTo(const ScenarioCommand& c, std::string& seen) {
         engine::GameObject* o = Lookup(c, 0);
-        if (!o) return (seen = "no active object named " + Named(c, 0), false);
+        if (!o) return (seen = "no active object named " + Named(c, 0), std::nullopt);
         const engine::Vec3 p = o->transform().position();
         const engine::Vec3 want{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2)),
                                 static_cast<float>(c.Number(3))};
@@ -507,7 +553,7 @@ private:
         std::ostringstream s;
         s << Named(c, 0) << " at (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
         seen = s.str();
-        return d <= c.Number(4);
+        return d;
     }
 
     // The middle of a UI object on the screen, within a radius of pixels.

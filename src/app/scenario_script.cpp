@@ -23,6 +23,7 @@ namespace {
 //   V  screen points "X,Y" joined by ";"        E  "elsewhere"
 //   F  a file beside the scenario (relative)    D  a path inside the data folder
 //   T  the rest of the line (may hold spaces)               ?  the arguments after are optional
+//   H  "left" or "right"                                    C  a reading of the player's car
 struct Form {
     const char* name;
     const char* args;
@@ -46,6 +47,8 @@ constexpr std::array kForms = {
     Form{"drag", "NNNNN", "drag X1 Y1 X2 Y2 SECONDS"},
     Form{"drive-to", "NN?N", "drive-to X Z [SECONDS]"},
     Form{"place", "NNNN", "place X Y Z HEADING"},
+    Form{"drift-circle", "NNNHN", "drift-circle X Z RADIUS left|right SECONDS"},
+    Form{"drift-hold", "N", "drift-hold SECONDS"},
     Form{"set-pref", "WPT", "set-pref KEY int|float|string VALUE"},
     Form{"expect-pref", "WOT", "expect-pref KEY =|!=|<|<=|>|>= VALUE"},
     Form{"expect-active", "WY", "expect-active NAME yes|no"},
@@ -54,6 +57,10 @@ constexpr std::array kForms = {
     Form{"expect-log", "T", "expect-log TEXT"},
     Form{"expect-near", "WNNNN", "expect-near NAME X Y Z RADIUS"},
     Form{"expect-at", "WNNN", "expect-at NAME X Y RADIUS"},
+    Form{"expect-far", "WNNNN", "expect-far NAME X Y Z RADIUS"},
+    Form{"expect-number", "WON", "expect-number NAME =|!=|<|<=|>|>= VALUE"},
+    Form{"expect-car", "CON",
+         "expect-car speed|gear|rpm|slide|kerbs|hits|road =|!=|<|<=|>|>= VALUE"},
     Form{"print-pref", "W", "print-pref KEY"},
     Form{"print-text", "W", "print-text NAME"},
     Form{"shot", "W", "shot FILE"},
@@ -222,6 +229,14 @@ std::string CheckArg(char kind, const std::string& word) {
                 return "more than " + std::to_string(kMaxScenarioTouches) + " touches at once";
             return "";
         }
+        case 'H':
+            return word == "left" || word == "right"
+                       ? ""
+                       : "the way round is left or right, not \"" + word + "\"";
+        case 'C':
+            for (const char* reading : kCarReadings)
+                if (word == reading) return "";
+            return "\"" + word + "\" is not a reading of the car";
         case 'P':
             return word == "int" || word == "float" || word == "string"
                        ? ""
@@ -324,11 +339,12 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
     }
     // Checks that need more than one argument, or a sign.
     auto negative = [&](size_t i) { return c.Number(i) < 0; };
-    const size_t timeArg = name == "wait"                                            ? 0
+    const size_t timeArg = name == "wait" || name == "drift-hold"                    ? 0
                            : name == "key" || name == "keys" || name == "pad"        ? 1
                            : name == "stick" || name == "touch" || name == "trigger" ? 2
                            : name == "touches"                                       ? 1
                            : name == "drag"                                          ? 4
+                           : name == "drift-circle"                                  ? 4
                                                                                      : 99;
     const size_t limitArg = name == "drive-to" ? 2 : name == "follow-route" ? 0 : 99;
     const auto tooLarge = [&](size_t i, double limit) {
@@ -351,10 +367,12 @@ std::optional<ScenarioCommand> ParseLine(const std::string& line, std::string& e
         error = "the time limit must be above 0";
     else if (name == "follow-route" && c.args.size() == 1 && c.Number(0) <= 0)
         error = "the time limit must be above 0";
-    else if (name == "expect-near" && negative(4))
+    else if ((name == "expect-near" || name == "expect-far") && negative(4))
         error = "the radius cannot be negative";
     else if (name == "expect-at" && negative(3))
         error = "the radius cannot be negative";
+    else if (name == "drift-circle" && c.Number(2) < kLeastDriftRadius)
+        error = "the circle's radius is at least " + std::to_string(int(kLeastDriftRadius)) + " m";
     else if (name == "set-pref" && c.args[1] == "int" && !ParseInt32(c.args[2]))
         error = "\"" + c.args[2] + "\" is not a 32-bit integer";
     else if (name == "set-pref" && c.args[1] == "float" && !ParseFloat32(c.args[2]))

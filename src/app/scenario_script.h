@@ -42,6 +42,14 @@ std::optional<ScenarioScript> LoadScenario(const std::filesystem::path& file, st
 // The points of a "touches" list ("X,Y;X,Y"), or nothing when it is not one.
 std::optional<std::vector<std::array<double, 2>>> ScenarioPoints(const std::string& word);
 inline constexpr size_t kMaxScenarioTouches = 10;
+// What expect-car reads from the player's car: its speed in km/h, its gear (-1 reverse), its
+// engine revs, its slide angle in degrees (either way), the kerbs its wheels have climbed, the
+// solid hits it has taken, and 1 when all four wheels stand on the road (a surface tagged
+// "Road"), else 0.
+inline constexpr const char* kCarReadings[] = {"speed", "gear", "rpm", "slide",
+                                               "kerbs", "hits", "road"};
+// The tightest circle drift-circle drives.
+inline constexpr double kLeastDriftRadius = 6;
 
 // Names the scripts use for keys and gamepad buttons, as in the game's own enums.
 bool ScenarioKeyByName(const std::string& name, int& key);

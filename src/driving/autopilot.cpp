@@ -13,6 +13,9 @@ namespace game {
 namespace {
 constexpr float kCatchSlide = 0.2f;  // radians of slide that it catches when on course
 constexpr float kOnCourse = 0.6f;    // radians between the travel and the target: on course
+// Speed towards a destination: this at the spot, and this much more per metre still to go.
+constexpr float kArrivalKmh = 10.0f;
+constexpr float kArrivalKmhPerMetre = 2.0f;
 }  // namespace
 
 Autopilot::Autopilot(engine::Engine& engine, std::vector<engine::Vec3> loop, float cruiseKmh)
@@ -83,6 +86,9 @@ void Autopilot::Poll(engine::Input& input, unsigned long long) {
         return;
     }
     float wanted = std::fabs(angle) > 1.2f ? cruiseKmh_ * 0.5f : cruiseKmh_;
+    // A single point is a destination: slow down on the way in, as a driver pulling up would.
+    if (loop_.size() == 1)
+        wanted = std::min(wanted, kArrivalKmh + kArrivalKmhPerMetre * to.Length());
     float throttle = speed < wanted ? 1.0f : 0.2f;
     // Sliding the way it wants to go anyway: catch the slide, as a driver would, with more
     // counter-steer and a lift of the throttle so the rear grips again.
