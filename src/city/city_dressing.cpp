@@ -4,7 +4,9 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
+#include "city/knockable_post.h"
 #include "city/street_furniture_meshes.h"
 #include "platform/graphics/low_poly.h"
 #include "platform/graphics/material.h"
@@ -75,7 +77,10 @@ public:
     // Far buildings: the same, with windows.
     Mesh& Skyline(Vec3 at) { return cells_[Key(at)].skyline; }
 
-    void Build(engine::GameObject& root, HorizonScenery& horizon) {
+    // Makes the renderers; returns each cell's merged solid dressing, which posts are part of.
+    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> Build(engine::GameObject& root,
+                                                               HorizonScenery& horizon) {
+        std::map<std::pair<int, int>, std::shared_ptr<Mesh>> solids;
         auto near = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Dressing");
         near->SetColor(Color::White());
         // Paint, kerbs and furniture shrink to a few pixels long before the haze takes them.
@@ -90,8 +95,9 @@ public:
                 "_" + std::to_string(key.first) + "_" + std::to_string(key.second);
             // The horizon's pieces wait for the first frame (see HorizonScenery).
             auto add = [&](Mesh& m, const char* kind,
-                           const std::shared_ptr<engine::Material>& material, bool now) {
-                if (m.positions.empty()) return;
+                           const std::shared_ptr<engine::Material>& material,
+                           bool now) -> std::shared_ptr<Mesh> {
+                if (m.positions.empty()) return nullptr;
                 auto mesh = std::make_shared<Mesh>(std::move(m));
                 mesh->name = kind;
                 mesh->MarkChanged();
@@ -99,19 +105,22 @@ public:
                     AddRenderer(root, kind + cell, mesh, material);
                 else
                     horizon.pending.push_back({kind + cell, mesh, material});
+                return mesh;
             };
             add(meshes.paint, "Paint", near, true);
-            add(meshes.solid, "Dressing", near, true);
+            solids[key] = add(meshes.solid, "Dressing", near, true);
             add(meshes.far, "Horizon", far, false);
             add(meshes.skyline, "Skyline", skyline, false);
         }
+        return solids;
     }
 
-private:
     static std::pair<int, int> Key(Vec3 p) {
         return {static_cast<int>(std::floor(p.x / kCell)),
                 static_cast<int>(std::floor(p.z / kCell))};
     }
+
+private:
     struct Cell {
         Mesh paint, solid, far, skyline;
     };
@@ -200,15 +209,37 @@ void Kerbs(Cells& cells, const Piece& block) {
     lp::Block(m, {x1 - k, 0, z0 + k}, {x1 + 0.02f, top, z1 - k}, kKerb);
 }
 
-void Post(engine::Engine& e, engine::GameObject& root, Vec3 at, Vec3 size, const char* name) {
+// A post's place in the merged dressing, to be tied to its cell's mesh once that is built.
+struct PostInCell {
+    KnockablePost* post;
+    std::pair<int, int> cell;
+};
+
+// A post that gives way: a trigger round it, and what it needs to be knocked out of the dressing.
+void Post(engine::Engine& e, engine::GameObject& root, std::vector<PostInCell>& placed,
+          std::pair<int, int> cell, Vec3 at, Vec3 size, const char* name, KnockablePost::Kind kind,
+          float yaw, int seed, size_t firstVertex, size_t endVertex) {
     auto& o = e.CreateObject(name, &root);
     o.transform().SetPosition(at + Vec3{0, size.y * 0.5f, 0});
-    o.AddComponent<engine::BoxCollider>().SetSize(size);
+    // The trigger reaches a little beyond the post, so the loose post is out there before the
+    // car meets it, and the car strikes it as it would any loose body.
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.SetSize(size + Vec3{2 * KnockablePost::kReach, 0, 2 * KnockablePost::kReach});
+    box.SetIsTrigger(true);
+    auto& post = o.AddComponent<KnockablePost>();
+    post.kind = kind;
+    post.yaw = yaw;
+    post.seed = seed;
+    post.size = size;
+    post.firstVertex = static_cast<uint32_t>(firstVertex);
+    post.vertexCount = static_cast<uint32_t>(endVertex - firstVertex);
+    placed.push_back({&post, cell});
 }
 
 // Trees and lamps along each kerb, traffic lights at the corners, a sign now and then.
-void Furniture(engine::Engine& e, engine::GameObject& posts, Cells& cells, const Piece& block,
-               int index) {
+void Furniture(engine::Engine& e, engine::GameObject& posts, std::vector<PostInCell>& placed,
+               Cells& cells, const Piece& block, int index) {
+    using Kind = KnockablePost::Kind;
     const float top = block.center.y + block.size.y / 2;
     int n = 0;
     for (const Side& s : SidesOf(block)) {
@@ -217,18 +248,25 @@ void Furniture(engine::Engine& e, engine::GameObject& posts, Cells& cells, const
             Vec3 p = s.start + s.along * t - s.out * 1.3f;
             p.y = top;
             Mesh& m = cells.Solid(p);
+            const size_t first = m.positions.size();
             if (n % 3 == 1) {
                 AddStreetLamp(m, p, yaw);
-                Post(e, posts, p, {0.25f, 6, 0.25f}, "LampPost");
+                Post(e, posts, placed, Cells::Key(p), p, {0.25f, 6, 0.25f}, "LampPost", Kind::Lamp,
+                     yaw, 0, first, m.positions.size());
             } else {
-                AddTree(m, p, index * 31 + n);
-                Post(e, posts, p, {0.4f, 3, 0.4f}, "TreeTrunk");
+                const int seed = index * 31 + n;
+                AddTree(m, p, seed);
+                Post(e, posts, placed, Cells::Key(p), p, {0.4f, 3, 0.4f}, "TreeTrunk", Kind::Tree,
+                     yaw, seed, first, m.positions.size());
             }
         }
         Vec3 corner = s.start - s.out * 1.0f + s.along * 1.0f;
         corner.y = top;
-        AddTrafficLight(cells.Solid(corner), corner, yaw);
-        Post(e, posts, corner, {0.2f, 3, 0.2f}, "TrafficLight");
+        Mesh& m = cells.Solid(corner);
+        const size_t first = m.positions.size();
+        AddTrafficLight(m, corner, yaw);
+        Post(e, posts, placed, Cells::Key(corner), corner, {0.2f, 3, 0.2f}, "TrafficLight",
+             Kind::TrafficLight, yaw, 0, first, m.positions.size());
         if (Hash01(index, n, 5) > 0.6f) {
             Vec3 sign = s.start + s.along * (s.length * 0.5f + 2) - s.out * 0.7f;
             sign.y = top;
@@ -343,6 +381,7 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
     engine::GameObject& root = engine.CreateObject("CityDressing");
     engine::GameObject& posts = engine.CreateObject("StreetPosts", &root);
     Cells cells;
+    std::vector<PostInCell> placed;
     std::set<std::tuple<int, int, int>> painted;
     int index = 0;
     for (const Piece& p : layout.pieces) {
@@ -353,7 +392,7 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
         }
         if (p.kind != PieceKind::Pavement) continue;
         Kerbs(cells, p);
-        Furniture(engine, posts, cells, p, index);
+        Furniture(engine, posts, placed, cells, p, index);
         for (const Side& s : SidesOf(p)) {
             // Two blocks face each other across a street: paint it once.
             const Vec3 c = s.start + s.out * (kStreet * 0.5f);
@@ -365,7 +404,10 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
     }
     Beyond(cells, layout.bounds);
     auto& horizon = engine.CreateObject("Horizon", &root).AddComponent<HorizonScenery>();
-    cells.Build(root, horizon);
+    const auto solids = cells.Build(root, horizon);
+    for (const PostInCell& p : placed)
+        if (auto found = solids.find(p.cell); found != solids.end())
+            p.post->cellMesh = found->second;
 }
 
 }  // namespace game::city
