@@ -164,4 +164,28 @@ std::vector<engine::Vec3> JunctionPath(const TrafficNetwork& net, int fromLane, 
     return path;
 }
 
+std::optional<LanePlace> NearestLanePlace(const TrafficNetwork& net, engine::Vec3 at,
+                                          engine::Vec3 forward) {
+    std::optional<LanePlace> best;
+    float bestScore = 0;
+    for (const TrafficNetwork::Lane& lane : net.lanes) {
+        const engine::Vec3 span = lane.end - lane.start;
+        const float length = span.Length();
+        if (length < 1e-3f) continue;
+        engine::Vec3 offset = at - lane.start;
+        offset.y = 0;
+        const float along = std::clamp(engine::Vec3::Dot(offset, lane.direction), 0.0f, length);
+        const engine::Vec3 point = lane.start + lane.direction * along;
+        engine::Vec3 gap = at - point;
+        gap.y = 0;
+        // Distance first; of a street's two lanes (7 m apart) the one the car faces wins.
+        const float score = gap.Length() - 4.0f * engine::Vec3::Dot(forward, lane.direction);
+        if (!best || score < bestScore) {
+            best = LanePlace{point, lane.direction};
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 }  // namespace game::life

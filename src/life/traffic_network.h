@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "city/city_layout.h"
@@ -33,6 +34,16 @@ struct TrafficNetwork {
 };
 
 TrafficNetwork BuildTrafficNetwork(const city::CityLayout& layout);
+
+// The nearest place on a lane's centre to `at`: its point there, and the lane's direction,
+// taking of the two lanes of a street the one that runs most the way `forward` points. Where a
+// car put back on the road goes. Nothing when the network has no lanes.
+struct LanePlace {
+    engine::Vec3 position;
+    engine::Vec3 direction;
+};
+std::optional<LanePlace> NearestLanePlace(const TrafficNetwork& net, engine::Vec3 at,
+                                          engine::Vec3 forward);
 
 // The way through a junction from one lane into another: the lane's end, the corner where the two
 // lanes' lines cross (for a turn), the next lane's start.

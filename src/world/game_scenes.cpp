@@ -29,6 +29,7 @@
 #include "touch/touch_content.h"
 #include "transfer/progress_page.h"
 #include "world/city_plan.h"
+#include "world/car_reset.h"
 #include "world/player_car_handover.h"
 
 namespace game::world {
@@ -107,7 +108,10 @@ std::vector<engine::SceneStep> CitySteps() {
                 root->transform().SetParent(&(*cityRoot)->transform());
     });
     steps.push_back([layout](engine::Engine& e) { BuildFeatures(e, *layout); });
-    steps.push_back([layout](engine::Engine& e) { life::BuildCityLife(e, *layout); });
+    steps.push_back([layout](engine::Engine& e) {
+        life::BuildCityLife(e, *layout);
+        WireCarReset(e, *layout);
+    });
     steps.push_back([](engine::Engine& e) { BuildMapContent(e, MapPlaces()); });
     steps.push_back(
         [layout](engine::Engine& e) { navigation::BuildNavigationContent(e, *layout); });

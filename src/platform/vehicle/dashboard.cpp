@@ -193,14 +193,18 @@ void Dashboard::RefreshCustomization() {
 }
 
 void Dashboard::ResetActiveCar() {
-    Car* car = VehicleManager::Get(engine()).activePlayer();
+    VehicleManager& manager = VehicleManager::Get(engine());
+    Car* car = manager.activePlayer();
     if (!car || !car->canControl) return;
     car->Repair();
     engine::Transform& t = car->transform();
     const engine::Vec3 heading = t.forward();
-    const float yaw = std::atan2(heading.x, heading.z) * engine::kRad2Deg;
-    t.SetPositionAndRotation(t.position() + engine::Vec3{0, 1.0f, 0},
-                             engine::Quat::Euler(0, yaw, 0));
+    VehicleManager::Place place{t.position(), std::atan2(heading.x, heading.z) * engine::kRad2Deg};
+    if (manager.resetPlace)
+        if (std::optional<VehicleManager::Place> found = manager.resetPlace(*car)) place = *found;
+    // Dropped from a little above, so it settles on its wheels wherever the ground is.
+    t.SetPositionAndRotation(place.position + engine::Vec3{0, 1.0f, 0},
+                             engine::Quat::Euler(0, place.heading, 0));
     car->rigidbody().SetVelocity({});
     car->rigidbody().SetAngularVelocity({});
 }

@@ -44,7 +44,8 @@ public:
     // 0..3; any other value is refused with a warning.
     void SetDisplayType(int mode);
 
-    // Puts the active player car back on its wheels where it stands, repaired and at rest.
+    // Puts the active player car back on its wheels, repaired and at rest: where the game's
+    // VehicleManager::resetPlace says (the road nearby), else where it stands.
     void ResetActiveCar();
 
     // The engine's first active dashboard, or null.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/engine_module.h"
@@ -66,6 +67,16 @@ public:
     // for an index outside the catalogue.
     Car* Spawn(int index, engine::Vec3 position, engine::Quat rotation, bool registerAsPlayer,
                bool controllable, bool engineRunning);
+
+    // --- Reset ---
+    // Where the dashboard's RESET puts the player's car (at rest, upright): the game's answer
+    // for where the car stands, such as the road nearby. Unset, or answering nothing, the car is
+    // set upright where it stands.
+    struct Place {
+        engine::Vec3 position;  // on the ground under the car's middle
+        float heading = 0;      // degrees about +Y, 0 facing +Z
+    };
+    std::function<std::optional<Place>(const Car&)> resetPlace;
 
     // --- On-screen controls ---
     // The live on-screen driving buttons, if any (they announce themselves).
