@@ -21,6 +21,10 @@ constexpr float kSlidingRear = 0.2f;
 constexpr float kMostAim = 0.6f;         // radians: the most it aims across the circle
 constexpr float kPursuitLead = 1.0f;     // radians round the circle to the point it drives to
 constexpr float kKickFromRadius = 0.6f;  // share of the radius out from the centre to kick
+constexpr float kKickAlong = 0.6f;       // radians between the travel and the circle's way, at most
+constexpr float kSlowestSlide = 20.0f;   // km/h: a slide any slower is caught, not held
+constexpr float kFarOffTheLine = 12.0f;  // metres out past the circle that a slide is caught
+constexpr float kCatchThrottle = 0.4f;
 
 float Wrap(float a) {
     while (a > engine::kPi) a -= 2 * engine::kPi;
@@ -48,6 +52,7 @@ void DriftPilot::Poll(engine::Input& input, unsigned long long) {
         const Command c = Drive(*car, dt);
         pad.leftStick = {vehicle::StickForSteer(std::clamp(c.steer, -1.0f, 1.0f)), 0};
         pad.rightTrigger = vehicle::TriggerForPedal(std::clamp(c.throttle, 0.0f, 1.0f));
+        pad.leftTrigger = vehicle::TriggerForPedal(std::clamp(c.brake, 0.0f, 1.0f));
         if (c.handbrake) pad.held.set(static_cast<size_t>(engine::PadButton::South));
     }
     input.SetGamepad(pad, 1);
@@ -99,8 +104,17 @@ DriftPilot::Command DriftPilot::Drive(vehicle::Car& car, float dt) {
         c.steer = turn;
         c.throttle = 1;
         c.handbrake = kickFrames_ > kKickFrames / 3;
+    } else if (std::fabs(car.RearSidewaysSlip()) >= kSlidingRear &&
+               (car.speed() < kSlowestSlide || distance - circle_.radius > kFarOffTheLine)) {
+        // A slide this slow is a wheelspin on the spot, and one this far out past the circle
+        // is going nowhere: catch it and come back on grip.
+        c.steer = std::clamp(slide / 30.0f, -1.0f, 1.0f);
+        c.throttle = kCatchThrottle;
     } else if (std::fabs(car.RearSidewaysSlip()) < kSlidingRear) {
-        const bool onCircle = distance > circle_.radius * kKickFromRadius;
+        // Kicked in only out on the circle and going its way, or the slide starts off the line.
+        const bool onCircle = distance > circle_.radius * kKickFromRadius &&
+                              distance < circle_.radius * (2.0f - kKickFromRadius) &&
+                              std::fabs(turnIn) < kKickAlong;
         if (car.speed() > tuning.kickSpeed && onCircle) {
             kickFrames_ = kKickFrames;
             ++kicks_;
@@ -117,7 +131,13 @@ DriftPilot::Command DriftPilot::Drive(vehicle::Car& car, float dt) {
             Vec3 to = goal - pos;
             to.y = 0;
             c.steer = std::clamp(Wrap(HeadingOf(to) - heading), -1.0f, 1.0f);
-            c.throttle = 1;
+            // A car that comes in fast from outside (off a street) brakes down to a little over
+            // the kick's speed first.
+            const float over = distance > circle_.radius + kFarOffTheLine * 0.5f
+                                   ? car.speed() - tuning.kickSpeed * 1.15f
+                                   : -1.0f;
+            c.throttle = over < 0 ? 1.0f : 0.0f;
+            c.brake = std::clamp(over / 20.0f, 0.0f, 1.0f);
         }
     } else {
         // In the slide: the nose inside the travel, held there by the steering; the throttle

@@ -61,7 +61,7 @@ public:
 
 private:
     struct Command {
-        float steer = 0, throttle = 0;  // as the car should read them
+        float steer = 0, throttle = 0, brake = 0;  // as the car should read them
         bool handbrake = false;
     };
     Command Drive(vehicle::Car& car, float dt);

@@ -227,7 +227,8 @@ private:
     int kerbStrikes_ = 0;
     bool wrecked_ = false;
     engine::Ref<engine::GameObject> wreckage_;
-    float pinnedSeconds_ = 0;  // how long the throttle has pushed without the car moving
+    float pinnedSeconds_ = 0;  // how long the throttle has pushed without the car getting on
+    engine::Vec3 stallFrom_;   // where that began
     struct Nudge {
         float seconds = 0;  // left of the help
         engine::Vec3 velocity;

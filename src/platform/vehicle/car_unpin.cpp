@@ -21,8 +21,10 @@ namespace vehicle {
 
 namespace {
 
-constexpr float kStallSpeed = 1.0f;     // m/s: slower than this with the throttle on is no progress
-constexpr float kNudgeTime = 0.45f;     // seconds the car is helped along
+constexpr float kStallSpeed = 3.0f;  // m/s: a crawl with the throttle on...
+constexpr float kProgress = 1.5f;    // ...that gets no further than this in metres is no progress
+constexpr float kStuckSpeed = 1.0f;  // m/s: slower than this with nothing ahead is stuck
+constexpr float kNudgeTime = 0.45f;  // seconds the car is helped along
 constexpr float kSlideOffSpeed = 3.0f;  // m/s along the surface while it is helped
 constexpr float kPushOffSpeed = 1.2f;   // m/s away from the surface
 constexpr float kTurnRate = 2.0f;       // rad/s of yaw towards the surface's direction
@@ -48,13 +50,16 @@ void Car::FreeIfPinned(float dt, const DriverInput& in) {
     // A held brake or handbrake means the driver wants it to stand (a burnout on the spot).
     const bool pushing =
         in.throttle > 0.5f && in.brake < 0.1f && in.handbrake < 0.1f && powertrain_.running();
-    if (!pushing || motion.linearVelocity.Length() > kStallSpeed) {
+    // No progress: crawling at most, and not got far from where the crawl began (a car ground
+    // against a wall jerks to and fro, so its speed alone is no measure).
+    if (!pushing || motion.linearVelocity.Length() > kStallSpeed ||
+        (pinnedSeconds_ > 0 && engine::Vec3::Distance(motion.position, stallFrom_) > kProgress)) {
         pinnedSeconds_ = 0;
         return;
     }
+    if (pinnedSeconds_ == 0) stallFrom_ = motion.position;
     pinnedSeconds_ += dt;
     if (pinnedSeconds_ < kPinnedSeconds) return;
-    pinnedSeconds_ = 0;
 
     const Vec3 right = motion.rotation * Vec3(1, 0, 0);
     const Vec3 forward = motion.rotation * Vec3(0, 0, 1);
@@ -74,11 +79,16 @@ void Car::FreeIfPinned(float dt, const DriverInput& in) {
     }
 
     if (!hit) {
-        // Nothing ahead: caught on something low. Back off a little, with a hop.
+        // Nothing ahead. A car pulling away slowly gets on by itself; one that stays put a while
+        // longer is caught on something low: it backs off a little, with a hop.
+        if (pinnedSeconds_ < 2 * kPinnedSeconds || motion.linearVelocity.Length() > kStuckSpeed)
+            return;
+        pinnedSeconds_ = 0;
         nudge_ = {kNudgeTime, -ahead * kPushOffSpeed, 0.0f};
         engine::SetBodyLinearVelocity(body, nudge_.velocity + up * 1.5f);
         return;
     }
+    pinnedSeconds_ = 0;
     const Vec3 normal = Vec3{hit->normal.x, 0, hit->normal.z}.Normalized();
     Vec3 along = Vec3::Cross(up, normal).Normalized();
     // Which way along the surface: where the driver steers, else where the nose already points.
