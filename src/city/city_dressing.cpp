@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "city/knockable_post.h"
 #include "city/street_furniture_meshes.h"
+#include "city/street_posts.h"
 #include "platform/graphics/low_poly.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
@@ -209,37 +209,32 @@ void Kerbs(Cells& cells, const Piece& block) {
     lp::Block(m, {x1 - k, 0, z0 + k}, {x1 + 0.02f, top, z1 - k}, kKerb);
 }
 
-// A post's place in the merged dressing, to be tied to its cell's mesh once that is built.
+// A post of the dressing and the cell whose merged mesh draws it.
 struct PostInCell {
-    KnockablePost* post;
+    StreetPosts::Post post;
     std::pair<int, int> cell;
 };
 
-// A post that gives way: a trigger round it, and what it needs to be knocked out of the dressing.
-void Post(engine::Engine& e, engine::GameObject& root, std::vector<PostInCell>& placed,
-          std::pair<int, int> cell, Vec3 at, Vec3 size, const char* name, KnockablePost::Kind kind,
-          float yaw, int seed, size_t firstVertex, size_t endVertex) {
-    auto& o = e.CreateObject(name, &root);
-    o.transform().SetPosition(at + Vec3{0, size.y * 0.5f, 0});
-    // The trigger reaches a little beyond the post, so the loose post is out there before the
-    // car meets it, and the car strikes it as it would any loose body.
-    auto& box = o.AddComponent<engine::BoxCollider>();
-    box.SetSize(size + Vec3{2 * KnockablePost::kReach, 0, 2 * KnockablePost::kReach});
-    box.SetIsTrigger(true);
-    auto& post = o.AddComponent<KnockablePost>();
+// Draws a post into its cell's mesh with `draw` and notes where its triangles went.
+template <class Draw>
+void AddPost(std::vector<PostInCell>& placed, Cells& cells, StreetPosts::Kind kind, Vec3 at,
+             Vec3 size, float yaw, int seed, Draw draw) {
+    Mesh& m = cells.Solid(at);
+    StreetPosts::Post post;
     post.kind = kind;
+    post.base = at;
     post.yaw = yaw;
     post.seed = seed;
     post.size = size;
-    post.firstVertex = static_cast<uint32_t>(firstVertex);
-    post.vertexCount = static_cast<uint32_t>(endVertex - firstVertex);
-    placed.push_back({&post, cell});
+    post.firstVertex = static_cast<uint32_t>(m.positions.size());
+    draw(m);
+    post.vertexCount = static_cast<uint32_t>(m.positions.size()) - post.firstVertex;
+    placed.push_back({post, Cells::Key(at)});
 }
 
 // Trees and lamps along each kerb, traffic lights at the corners, a sign now and then.
-void Furniture(engine::Engine& e, engine::GameObject& posts, std::vector<PostInCell>& placed,
-               Cells& cells, const Piece& block, int index) {
-    using Kind = KnockablePost::Kind;
+void Furniture(std::vector<PostInCell>& placed, Cells& cells, const Piece& block, int index) {
+    using Kind = StreetPosts::Kind;
     const float top = block.center.y + block.size.y / 2;
     int n = 0;
     for (const Side& s : SidesOf(block)) {
@@ -247,26 +242,19 @@ void Furniture(engine::Engine& e, engine::GameObject& posts, std::vector<PostInC
         for (float t = 7; t < s.length - 6; t += 8, ++n) {
             Vec3 p = s.start + s.along * t - s.out * 1.3f;
             p.y = top;
-            Mesh& m = cells.Solid(p);
-            const size_t first = m.positions.size();
             if (n % 3 == 1) {
-                AddStreetLamp(m, p, yaw);
-                Post(e, posts, placed, Cells::Key(p), p, {0.25f, 6, 0.25f}, "LampPost", Kind::Lamp,
-                     yaw, 0, first, m.positions.size());
+                AddPost(placed, cells, Kind::Lamp, p, {0.25f, 6, 0.25f}, yaw, 0,
+                        [&](Mesh& m) { AddStreetLamp(m, p, yaw); });
             } else {
                 const int seed = index * 31 + n;
-                AddTree(m, p, seed);
-                Post(e, posts, placed, Cells::Key(p), p, {0.4f, 3, 0.4f}, "TreeTrunk", Kind::Tree,
-                     yaw, seed, first, m.positions.size());
+                AddPost(placed, cells, Kind::Tree, p, {0.4f, 3, 0.4f}, yaw, seed,
+                        [&](Mesh& m) { AddTree(m, p, seed); });
             }
         }
         Vec3 corner = s.start - s.out * 1.0f + s.along * 1.0f;
         corner.y = top;
-        Mesh& m = cells.Solid(corner);
-        const size_t first = m.positions.size();
-        AddTrafficLight(m, corner, yaw);
-        Post(e, posts, placed, Cells::Key(corner), corner, {0.2f, 3, 0.2f}, "TrafficLight",
-             Kind::TrafficLight, yaw, 0, first, m.positions.size());
+        AddPost(placed, cells, Kind::TrafficLight, corner, {0.2f, 3, 0.2f}, yaw, 0,
+                [&](Mesh& m) { AddTrafficLight(m, corner, yaw); });
         if (Hash01(index, n, 5) > 0.6f) {
             Vec3 sign = s.start + s.along * (s.length * 0.5f + 2) - s.out * 0.7f;
             sign.y = top;
@@ -392,7 +380,7 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
         }
         if (p.kind != PieceKind::Pavement) continue;
         Kerbs(cells, p);
-        Furniture(engine, posts, placed, cells, p, index);
+        Furniture(placed, cells, p, index);
         for (const Side& s : SidesOf(p)) {
             // Two blocks face each other across a street: paint it once.
             const Vec3 c = s.start + s.out * (kStreet * 0.5f);
@@ -405,9 +393,13 @@ void BuildCityDressing(engine::Engine& engine, const CityLayout& layout) {
     Beyond(cells, layout.bounds);
     auto& horizon = engine.CreateObject("Horizon", &root).AddComponent<HorizonScenery>();
     const auto solids = cells.Build(root, horizon);
-    for (const PostInCell& p : placed)
+    std::vector<StreetPosts::Post> standing;
+    for (PostInCell& p : placed) {
         if (auto found = solids.find(p.cell); found != solids.end())
-            p.post->cellMesh = found->second;
+            p.post.cellMesh = found->second;
+        standing.push_back(std::move(p.post));
+    }
+    posts.AddComponent<StreetPosts>().SetPosts(std::move(standing));
 }
 
 }  // namespace game::city
