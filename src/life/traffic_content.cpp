@@ -14,6 +14,8 @@
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car_body_meshes.h"
+#include "platform/vehicle/car_models.h"
 
 namespace game::life {
 namespace {
@@ -21,74 +23,100 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-// The city's own cars: boxy shapes that are clearly not one of the player's six.
+// The city's own cars, in the game's car style (body, glass, wheels, lamps) but in shapes of
+// their own, none of them one of the player's six: a saloon cab, a box van, a small hatch and a
+// pickup, each in three paints.
 struct Look {
     const char* name;
-    Vec3 body;         // full size of the lower body
-    Vec3 cabin;        // full size of the cabin, sitting on the body
-    float cabinShift;  // along the car, + = forward
+    Vec3 size;  // the body's full size
+    float wheelBase, track, wheelRadius;
+    vehicle::BodyStyle style;
     std::array<Color, 3> paints;
 };
 
 const std::array<Look, 4> kLooks = {{
     {"Taxi",
-     {1.8f, 0.7f, 4.3f},
-     {1.6f, 0.55f, 2.2f},
-     -0.2f,
+     {1.8f, 1.4f, 4.4f},
+     1.35f,
+     0.76f,
+     0.32f,
+     {0.46f, 0.52f, 0.5f, 0.38f, 0.16f, -0.52f, -0.72f, 0.88f, true},
      {{{0.95f, 0.78f, 0.1f, 1}, {0.95f, 0.78f, 0.1f, 1}, {0.2f, 0.55f, 0.3f, 1}}}},
     {"Van",
-     {1.9f, 1.0f, 4.6f},
-     {1.85f, 0.8f, 3.4f},
-     -0.55f,
+     {1.9f, 1.95f, 4.7f},
+     1.5f,
+     0.82f,
+     0.34f,
+     {0.5f, 0.5f, 0.5f, 0.72f, 0.55f, -0.98f, -0.99f, 0.94f, false},
      {{{0.92f, 0.92f, 0.9f, 1}, {0.35f, 0.45f, 0.7f, 1}, {0.6f, 0.15f, 0.12f, 1}}}},
     {"Hatch",
-     {1.7f, 0.65f, 3.7f},
-     {1.5f, 0.55f, 2.0f},
-     -0.35f,
+     {1.7f, 1.45f, 3.7f},
+     1.15f,
+     0.72f,
+     0.3f,
+     {0.46f, 0.54f, 0.54f, 0.5f, 0.3f, -0.82f, -0.9f, 0.9f, false},
      {{{0.2f, 0.35f, 0.75f, 1}, {0.75f, 0.2f, 0.25f, 1}, {0.3f, 0.3f, 0.32f, 1}}}},
     {"Pickup",
-     {1.85f, 0.8f, 4.8f},
-     {1.7f, 0.6f, 1.6f},
-     0.6f,
+     {1.85f, 1.55f, 4.9f},
+     1.6f,
+     0.8f,
+     0.34f,
+     // The glass house is the cab; behind it the bed stays at the belt line.
+     {0.5f, 0.56f, 0.56f, 0.45f, 0.28f, -0.12f, -0.16f, 0.9f, true},
      {{{0.45f, 0.5f, 0.35f, 1}, {0.55f, 0.35f, 0.2f, 1}, {0.85f, 0.85f, 0.8f, 1}}}},
 }};
 
-constexpr float kClearance = 0.3f;  // body underside above the road
-constexpr float kWheelRadius = 0.32f;
+constexpr float kWheelWidth = 0.22f;
 
-class Paints {
-public:
-    std::shared_ptr<engine::Material> Get(Color c) {
-        for (auto& [color, m] : cache_)
-            if (color.r == c.r && color.g == c.g && color.b == c.b) return m;
-        auto m = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Traffic");
-        m->SetColor(c);
-        cache_.emplace_back(c, m);
-        return m;
-    }
+// A look in one paint as a car model, for the vehicle layer's body builder.
+vehicle::CarModel ModelOf(const Look& look, size_t paint) {
+    vehicle::CarModel m;
+    m.objectName = std::string("Traffic") + look.name + std::to_string(paint);
+    m.bodySize = look.size;
+    m.bodyStyle = look.style;
+    m.bodyColor = look.paints[paint];
+    m.wheelBaseFront = m.wheelBaseRear = look.wheelBase;
+    m.track = look.track;
+    m.wheelRadius = look.wheelRadius;
+    m.wheelWidth = kWheelWidth;
+    return m;
+}
 
-private:
-    std::vector<std::pair<Color, std::shared_ptr<engine::Material>>> cache_;
-};
+// How high the body's underside stands above the road, from the model's own wheel set-up.
+float Clearance(const vehicle::CarModel& m) {
+    const float wheelY = m.mountHeight - m.suspensionDistance * 0.5f - m.bodyBottom;
+    return m.wheelRadius - wheelY;
+}
 
 void AddPart(engine::Engine& e, engine::GameObject& parent, const char* name,
              std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
-             Vec3 position, engine::Quat rotation = engine::Quat::Identity()) {
+             Vec3 position) {
     engine::GameObject& part = e.CreateObject(name, &parent);
     part.layer = layers::kVehicles;
     part.transform().SetLocalPosition(position);
-    part.transform().SetLocalRotation(rotation);
     auto& r = part.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     r.staticBatching = false;
 }
 
-struct LookMeshes {
-    std::shared_ptr<engine::Mesh> body, cabin;
+// Meshes and the paint shared by every traffic car of an engine, so each look in each paint, and
+// the wheels, draw as one instanced batch. Each engine keeps its own, built on its first car.
+struct Garage : engine::EngineModule {
+    std::shared_ptr<engine::Material> paint = [] {
+        auto m = std::make_shared<engine::Material>(engine::ShaderKind::LitOpaque, "Traffic");
+        m->SetColor(Color::White());  // the meshes carry their colours
+        return m;
+    }();
 };
 
+Garage& GarageOf(engine::Engine& e) {
+    if (auto* g = e.Module<Garage>()) return *g;
+    return e.AddModule<Garage>();
+}
+
 engine::GameObject& BuildCar(engine::Engine& e, engine::GameObject& parent, int index,
-                             const Look& look, const LookMeshes& meshes,
-                             const std::shared_ptr<engine::Mesh>& wheel, Paints& paints) {
+                             const Look& look) {
+    const size_t paint = static_cast<size_t>(index) % look.paints.size();
+    const vehicle::CarModel model = ModelOf(look, paint);
     engine::GameObject& car =
         e.CreateObject(std::string("Traffic") + look.name + "_" + std::to_string(index), &parent);
     car.layer = layers::kVehicles;
@@ -99,52 +127,26 @@ engine::GameObject& BuildCar(engine::Engine& e, engine::GameObject& parent, int 
     // Flat on the road: shoves move and turn nothing but its place on the ground; the
     // controller owns its heading.
     body.SetConstraints(engine::kFreezePositionY | engine::kFreezeRotation);
-    const float height = look.body.y + look.cabin.y;
+    const float clearance = Clearance(model);
     auto& box = car.AddComponent<engine::BoxCollider>();
-    box.SetSize({look.body.x, height, look.body.z});
-    box.SetCenter({0, kClearance + height * 0.5f, 0});
+    box.SetSize(look.size);
+    box.SetCenter({0, clearance + look.size.y * 0.5f, 0});
 
-    const Color paint = look.paints[static_cast<size_t>(index) % look.paints.size()];
-    AddPart(e, car, "Body", meshes.body, paints.Get(paint),
-            {0, kClearance + look.body.y * 0.5f, 0});
-    AddPart(e, car, "Cabin", meshes.cabin, paints.Get({0.16f, 0.2f, 0.25f, 1}),
-            {0, kClearance + look.body.y + look.cabin.y * 0.5f, look.cabinShift});
-    const float wx = look.body.x * 0.5f - 0.05f, wz = look.body.z * 0.5f - 0.75f;
-    const auto tyre = paints.Get({0.06f, 0.06f, 0.06f, 1});
-    const auto side = engine::Quat::Euler(0, 0, 90);
-    for (Vec3 p : {Vec3{-wx, kWheelRadius, wz}, Vec3{wx, kWheelRadius, wz},
-                   Vec3{-wx, kWheelRadius, -wz}, Vec3{wx, kWheelRadius, -wz}})
-        AddPart(e, car, "Wheel", wheel, tyre, p, side);
+    Garage& g = GarageOf(e);
+    AddPart(e, car, "Body", vehicle::CarLookMesh(e, model), g.paint, {0, clearance, 0});
+    const auto wheel = vehicle::CarWheelMesh(e, look.wheelRadius, kWheelWidth);
+    const float r = look.wheelRadius, x = look.track, z = look.wheelBase;
+    for (Vec3 p : {Vec3{-x, r, z}, Vec3{x, r, z}, Vec3{-x, r, -z}, Vec3{x, r, -z}})
+        AddPart(e, car, "Wheel", wheel, g.paint, p);
     return car;
-}
-
-// Meshes and paints shared by every traffic car of an engine, so each part draws as one instanced
-// batch. Each engine keeps its own, built on its first traffic car.
-struct Garage : engine::EngineModule {
-    Paints paints;
-    std::vector<LookMeshes> meshes;
-    std::shared_ptr<engine::Mesh> wheel = engine::Mesh::Cylinder(kWheelRadius, 0.24f, 10);
-    Garage() {
-        for (const Look& look : kLooks)
-            meshes.push_back({engine::Mesh::Box(look.body), engine::Mesh::Box(look.cabin)});
-    }
-};
-
-Garage& GarageOf(engine::Engine& e) {
-    if (auto* g = e.Module<Garage>()) return *g;
-    return e.AddModule<Garage>();
 }
 
 }  // namespace
 
 engine::GameObject& AddTrafficCar(TrafficController& controller, int lane, float along, int index) {
-    Garage& g = GarageOf(controller.engine());
-    const size_t which = static_cast<size_t>(index) % kLooks.size();
-    const Look& look = kLooks[which];
-    engine::GameObject& car = BuildCar(controller.engine(), controller.gameObject(), index, look,
-                                       g.meshes[which], g.wheel, g.paints);
-    const float halfHeight = (look.body.y + look.cabin.y) * 0.5f;
-    controller.AddCar(car, {look.body.x * 0.5f, halfHeight, look.body.z * 0.5f}, lane, along,
+    const Look& look = kLooks[static_cast<size_t>(index) % kLooks.size()];
+    engine::GameObject& car = BuildCar(controller.engine(), controller.gameObject(), index, look);
+    controller.AddCar(car, look.size * 0.5f, lane, along,
                       0x9E3779B9u * static_cast<uint32_t>(index + 1));
     return car;
 }

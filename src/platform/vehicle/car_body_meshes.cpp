@@ -175,6 +175,7 @@ std::shared_ptr<engine::Material> LampMaterial(const std::string& name) {
 // names) builds its own.
 struct CarMeshCache : engine::EngineModule {
     std::map<std::string, CarBodyMeshes> bodies;
+    std::map<std::string, std::shared_ptr<Mesh>> looks;
     std::map<std::pair<float, float>, std::shared_ptr<Mesh>> wheels;
 
     static CarMeshCache& Of(engine::Engine& e) {
@@ -190,6 +191,19 @@ const CarBodyMeshes& CarBodyMeshesFor(engine::Engine& e, const CarModel& model) 
     auto it = built.find(model.objectName);
     if (it == built.end()) it = built.emplace(model.objectName, Build(model)).first;
     return it->second;
+}
+
+std::shared_ptr<Mesh> CarLookMesh(engine::Engine& e, const CarModel& model) {
+    auto& slot = CarMeshCache::Of(e).looks[model.objectName];
+    if (slot) return slot;
+    const CarBodyMeshes body = Build(model);
+    slot = std::make_shared<Mesh>();
+    slot->name = model.objectName + "Look";
+    const engine::Mat4 same = engine::Mat4::TRS({}, engine::Quat::Identity(), Vec3::One());
+    for (const auto& part : {body.shell, body.headLamps, body.tailLamps, body.reverseLamps})
+        slot->Append(*part, same);
+    slot->MarkChanged();
+    return slot;
 }
 
 std::shared_ptr<Mesh> CarWheelMesh(engine::Engine& e, float radius, float width) {

@@ -24,6 +24,11 @@ struct CarBodyMeshes {
 // Built once per model in each engine and shared by every car of that model there.
 const CarBodyMeshes& CarBodyMeshesFor(engine::Engine& engine, const CarModel& model);
 
+// The whole body of a model as one mesh, lamps included (unlit): for cars only ever seen from
+// outside, such as the city's traffic, so that each look draws in one batch. Chassis-local as
+// above; built once per model name in each engine.
+std::shared_ptr<engine::Mesh> CarLookMesh(engine::Engine& engine, const CarModel& model);
+
 // A wheel lying on its side (axis along X): a tyre with a rim and spokes, so that its turning
 // shows. Shared per size within an engine.
 std::shared_ptr<engine::Mesh> CarWheelMesh(engine::Engine& engine, float radius, float width);
