@@ -4,7 +4,7 @@
 
 #include "core/number_format.h"
 #include "core/score_math.h"
-#include "driving/autopilot.h"
+#include "driving/drift_pilot.h"
 #include "events/drift_race.h"
 #include "platform/engine/printable.h"
 #include "platform/physics/rigidbody.h"
@@ -16,6 +16,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPlazaCircle = 18;  // metres: inside the course's ring of barriers
 
 std::string Whole(int v) {
     return game::FormatNumber(v, "###,###,##0");
@@ -63,8 +64,10 @@ int RunRaceDemo(engine::HeadlessHost& host, engine::Renderer* renderer,
                             host.nextFrame());
     for (int i = 0; i < 3; ++i) e.Step(kFrame);
 
-    game::Autopilot pilot(e, game::Autopilot::SquareLoop(game::world::KeySpots()[0].position, 14),
-                          75);
+    // One long slide round the plaza, held by the autopilot's drift controller.
+    engine::Vec3 plaza = game::world::KeySpots()[0].position;
+    plaza.y = 0;
+    game::DriftPilot pilot(e, {plaza, kPlazaCircle, true});
     e.SetInputSource(&pilot);
     bool shotMidRace = false;
     for (int i = 0; i < 60 * 80 && !race->RaceEndMenu->activeSelf(); ++i) {
