@@ -27,9 +27,10 @@ constexpr Page kPages[] = {
      "handbrake.\nGamepad: right trigger throttle, left trigger brake, left stick steers, South "
      "handbrake.\nTouch: the on-screen pedals and arrows."},
     {"Sliding and scoring",
-     "Kick the back out with the handbrake and hold the slide. The faster you slide, the faster "
-     "the score grows, and the multiplier climbs every second you keep it going.\nThe slide is "
-     "banked when it ends. Touching a wall loses it."},
+     "Kick the back out with the handbrake, then hold the slide on the throttle with the "
+     "counter-steer held; lift off to straighten. The faster you slide, the faster the score "
+     "grows, and the multiplier climbs every second you keep it going.\nThe slide is banked when "
+     "it ends. Touching a wall loses it."},
     {"Races and pizza",
      "Drive into a start zone to race: 60 seconds to drift the highest total. The pizza shop "
      "sends you on timed deliveries. Both pay cash and keep your six best results."},

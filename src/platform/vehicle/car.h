@@ -198,6 +198,9 @@ private:
     void UpdateVisuals();
     // Turns the car off a surface it has been held against with the throttle on (car_unpin.cpp).
     void FreeIfPinned(float dt, const DriverInput& in);
+    // Metres free of anything solid past the body's end from `from` along `direction`, up to a
+    // few.
+    float Room(engine::Vec3 from, engine::Vec3 direction) const;
 
     CarModel model_;
     int modelIndex_ = -1;

@@ -29,8 +29,17 @@ constexpr float kSlideOffSpeed = 3.0f;  // m/s along the surface while it is hel
 constexpr float kPushOffSpeed = 1.2f;   // m/s away from the surface
 constexpr float kTurnRate = 2.0f;       // rad/s of yaw towards the surface's direction
 constexpr float kProbeReach = 0.9f;     // metres past the body that count as "against it"
+constexpr float kCornerRoom = 3.0f;     // metres of room along a wall that let the car slide off
 
 }  // namespace
+
+float Car::Room(engine::Vec3 from, engine::Vec3 direction) const {
+    const float reach = model_.colliderSize.z * 0.5f + kCornerRoom;
+    float room = reach;
+    for (const engine::RaycastHit& h : world_->RaycastAll(from, direction, reach, wheelRaycastMask))
+        if (h.rigidbody != body_ && std::fabs(h.normal.y) < 0.6f) room = std::min(room, h.distance);
+    return room - model_.colliderSize.z * 0.5f;
+}
 
 void Car::FreeIfPinned(float dt, const DriverInput& in) {
     engine::Rigidbody& body = *body_;
@@ -96,6 +105,10 @@ void Car::FreeIfPinned(float dt, const DriverInput& in) {
     const float lean =
         std::fabs(steer) > 0.2f ? Vec3::Dot(along, right) * steer : Vec3::Dot(along, ahead) + 1e-3f;
     if (lean < 0) along = -along;
+    // In a corner that way runs into the next wall: then the other way, if that one is open.
+    if (Room(motion.position + up * 0.1f, along) < kCornerRoom &&
+        Room(motion.position + up * 0.1f, -along) >= kCornerRoom)
+        along = -along;
     const float turn = Vec3::Dot(along, right) > 0 ? kTurnRate : -kTurnRate;
     nudge_ = {kNudgeTime, along * kSlideOffSpeed + normal * kPushOffSpeed,
               powertrain_.inReverse() ? -turn : turn};

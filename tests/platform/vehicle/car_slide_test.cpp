@@ -161,3 +161,28 @@ TEST(CarSlide, ACarHeldAgainstAWallWithTheThrottleSlidesOff) {
         }
     }
 }
+
+// Square into a corner: sliding off along the wall it meets first only runs into the other one,
+// so the car goes off along the open way.
+TEST(CarSlide, ACarDrivenIntoACornerSlidesOffTheOpenWay) {
+    FeelTrack t;
+    auto wall = [&](Vec3 at, Vec3 size) {
+        auto& w = t.e().CreateObject("Wall");
+        w.tag = "Wall";
+        w.transform().SetPosition(at);
+        w.AddComponent<engine::BoxCollider>().SetSize(size);
+    };
+    wall({0, 1, 14.5f}, {80, 2, 1});  // ahead
+    wall({14.5f, 1, 0}, {1, 2, 80});  // and to the right: the corner at (14, 14)
+    t.car->transform().SetRotation(engine::Quat::Euler(0, 45, 0));
+    float stuck = 0, longestStuck = 0, away = 0;
+    t.Hold({Key::W}, 10.0, [&] {
+        stuck = t.car->speed() < 3.6f ? stuck + 1.0f / 60 : 0.0f;
+        longestStuck = std::max(longestStuck, stuck);
+        away = std::max(away, Vec3::Distance(t.car->transform().position(), {14, 0.5f, 14}));
+    });
+    EXPECT_GT(t.car->lastImpact().count, 0) << "it met the walls";
+    EXPECT_LT(longestStuck, 2.0f) << "never pinned for long";
+    EXPECT_GT(Vec3::Distance(t.car->transform().position(), {14, 0.5f, 14}), 12.0f)
+        << "out of the corner";
+}
