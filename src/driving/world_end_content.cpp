@@ -1,5 +1,7 @@
 #include "driving/world_end_content.h"
 
+#include <vector>
+
 #include "city/city_exits.h"
 #include "core/scene_roots.h"
 #include "driving/end_of_the_world.h"
@@ -28,15 +30,32 @@ std::shared_ptr<engine::Material> Paint(engine::Color c) {
     return m;
 }
 
-// A solid box of the exit road, in world coordinates.
+// The road past the world's end is solid from the start but drawn only from the first frame's
+// end, once the map has fitted itself round the city: the map stops where the world does.
+class DrawnAfterTheMap : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    void LateUpdate() override {
+        for (auto& r : renderers)
+            if (r) r->SetEnabled(true);
+        SetEnabled(false);
+    }
+};
+
+// A solid box of the exit road, in world coordinates; drawn at once, or after the map when
+// `later` takes it.
 void AddSlab(engine::Engine& e, engine::GameObject& parent, const std::string& name,
              engine::Vec3 center, engine::Vec3 size, const std::shared_ptr<engine::Material>& paint,
-             const char* tag) {
+             const char* tag, DrawnAfterTheMap* later = nullptr) {
     engine::GameObject& o = e.CreateObject(name, &parent);
     o.tag = tag;
     o.transform().SetPosition(center);
     o.transform().SetLocalScale(size);
-    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1, 1, 1}), paint);
+    auto& r = o.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1, 1, 1}), paint);
+    if (later) {
+        r.SetEnabled(false);
+        later->renderers.push_back(&r);
+    }
     o.AddComponent<engine::BoxCollider>();
 }
 
@@ -57,6 +76,7 @@ engine::Image& BuildFade(engine::Engine& e) {
 
 void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
     engine::GameObject& roads = e.CreateObject("ExitRoads");
+    auto& later = roads.AddComponent<DrawnAfterTheMap>();
     auto asphalt = Paint({0.22f, 0.22f, 0.24f, 1});
     auto rail = Paint({0.85f, 0.85f, 0.88f, 1});
     auto edge = Paint({0.95f, 0.35f, 0.1f, 1});
@@ -79,20 +99,25 @@ void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
             return engine::Vec3{std::fabs(out.x) * alongLength + across.x * acrossWidth, height,
                                 std::fabs(out.z) * alongLength + across.z * acrossWidth};
         };
-        const float length = city::kExitRoadLength + kRunOut;
-        const engine::Vec3 mid = exit.gate + out * (length / 2);
-        AddSlab(e, roads, "ExitRoad_" + exit.name, mid + engine::Vec3{0, -0.5f, 0},
-                sized(length, city::kExitWidth, 1), asphalt, "Road");
-        for (float side : {-1.0f, 1.0f}) {
-            const engine::Vec3 at = mid + across * (side * (city::kExitWidth / 2 + 0.4f)) +
-                                    engine::Vec3{0, kRailHeight / 2, 0};
-            AddSlab(e, roads, "ExitRail_" + exit.name, at, sized(length, 0.8f, kRailHeight), rail,
-                    "Wall");
-        }
+        // The road to the world's end, then its run-out, each with a rail on either side.
+        auto stretch = [&](const std::string& name, float from, float length,
+                           DrawnAfterTheMap* later) {
+            const engine::Vec3 mid = exit.gate + out * (from + length / 2);
+            AddSlab(e, roads, "ExitRoad" + name + exit.name, mid + engine::Vec3{0, -0.5f, 0},
+                    sized(length, city::kExitWidth, 1), asphalt, "Road", later);
+            for (float side : {-1.0f, 1.0f}) {
+                const engine::Vec3 at = mid + across * (side * (city::kExitWidth / 2 + 0.4f)) +
+                                        engine::Vec3{0, kRailHeight / 2, 0};
+                AddSlab(e, roads, "ExitRail" + name + exit.name, at,
+                        sized(length, 0.8f, kRailHeight), rail, "Wall", later);
+            }
+        };
+        stretch("_", 0, city::kExitRoadLength, nullptr);
+        stretch("RunOut_", city::kExitRoadLength, kRunOut, &later);
         // A painted warning line where the road gives out.
-        const engine::Vec3 lip = exit.gate + out * (length - 0.5f);
+        const engine::Vec3 lip = exit.gate + out * (city::kExitRoadLength + kRunOut - 0.5f);
         AddSlab(e, roads, "ExitEdge_" + exit.name, lip + engine::Vec3{0, 0.01f, 0},
-                sized(1, city::kExitWidth, 0.04f), edge, "Road");
+                sized(1, city::kExitWidth, 0.04f), edge, "Road", &later);
 
         engine::GameObject& volume = e.CreateObject("WorldEnd_" + exit.name, &worldEnd);
         volume.transform().SetPosition(exit.gate +
