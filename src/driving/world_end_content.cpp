@@ -30,33 +30,33 @@ std::shared_ptr<engine::Material> Paint(engine::Color c) {
     return m;
 }
 
-// The road past the world's end is solid from the start but drawn only from the first frame's
-// end, once the map has fitted itself round the city: the map stops where the world does.
-class DrawnAfterTheMap : public engine::Component {
+// The road past the world's end comes out at the end of the first frame, once the map has fitted
+// itself round everything in the city: the map stops where the world does.
+class AfterTheMap : public engine::Component {
 public:
-    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    std::vector<engine::Ref<engine::GameObject>> objects;
     void LateUpdate() override {
-        for (auto& r : renderers)
-            if (r) r->SetEnabled(true);
+        for (auto& o : objects)
+            if (o) o->SetActive(true);
         SetEnabled(false);
     }
 };
 
-// A solid box of the exit road, in world coordinates; drawn at once, or after the map when
+// A solid box of the exit road, in world coordinates; there at once, or after the map when
 // `later` takes it.
 void AddSlab(engine::Engine& e, engine::GameObject& parent, const std::string& name,
              engine::Vec3 center, engine::Vec3 size, const std::shared_ptr<engine::Material>& paint,
-             const char* tag, DrawnAfterTheMap* later = nullptr) {
+             const char* tag, AfterTheMap* later = nullptr) {
     engine::GameObject& o = e.CreateObject(name, &parent);
     o.tag = tag;
     o.transform().SetPosition(center);
     o.transform().SetLocalScale(size);
-    auto& r = o.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1, 1, 1}), paint);
-    if (later) {
-        r.SetEnabled(false);
-        later->renderers.push_back(&r);
-    }
+    o.AddComponent<engine::MeshRenderer>(engine::Mesh::Box({1, 1, 1}), paint);
     o.AddComponent<engine::BoxCollider>();
+    if (later) {
+        o.SetActive(false);
+        later->objects.push_back(&o);
+    }
 }
 
 // A black picture over everything, hidden until the end fades it in.
@@ -76,7 +76,7 @@ engine::Image& BuildFade(engine::Engine& e) {
 
 void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
     engine::GameObject& roads = e.CreateObject("ExitRoads");
-    auto& later = roads.AddComponent<DrawnAfterTheMap>();
+    auto& later = roads.AddComponent<AfterTheMap>();
     auto asphalt = Paint({0.22f, 0.22f, 0.24f, 1});
     auto rail = Paint({0.85f, 0.85f, 0.88f, 1});
     auto edge = Paint({0.95f, 0.35f, 0.1f, 1});
@@ -100,8 +100,7 @@ void BuildWorldEnd(engine::Engine& e, engine::GameObject& cityRoot) {
                                 std::fabs(out.z) * alongLength + across.z * acrossWidth};
         };
         // The road to the world's end, then its run-out, each with a rail on either side.
-        auto stretch = [&](const std::string& name, float from, float length,
-                           DrawnAfterTheMap* later) {
+        auto stretch = [&](const std::string& name, float from, float length, AfterTheMap* later) {
             const engine::Vec3 mid = exit.gate + out * (from + length / 2);
             AddSlab(e, roads, "ExitRoad" + name + exit.name, mid + engine::Vec3{0, -0.5f, 0},
                     sized(length, city::kExitWidth, 1), asphalt, "Road", later);
