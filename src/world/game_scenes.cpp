@@ -28,8 +28,8 @@
 #include "shops/shop_content.h"
 #include "touch/touch_content.h"
 #include "transfer/progress_page.h"
-#include "world/city_plan.h"
 #include "world/car_reset.h"
+#include "world/city_plan.h"
 #include "world/player_car_handover.h"
 
 namespace game::world {
