@@ -98,11 +98,16 @@ void EventSystem::UpdateHover(const Input& in) {
 }
 
 void EventSystem::ProcessMove(const Input& in) {
+    // A key tapped so quickly that it went down and up within one frame (a slow frame, a quick
+    // finger) still moves once.
+    auto pressed = [&in](Key a, Key b) {
+        return in.GetKey(a) || in.GetKey(b) || in.GetKeyDown(a) || in.GetKeyDown(b);
+    };
     Vec2 v;
-    if (in.GetKey(Key::Right) || in.GetKey(Key::D)) v.x += 1;
-    if (in.GetKey(Key::Left) || in.GetKey(Key::A)) v.x -= 1;
-    if (in.GetKey(Key::Up) || in.GetKey(Key::W)) v.y += 1;
-    if (in.GetKey(Key::Down) || in.GetKey(Key::S)) v.y -= 1;
+    if (pressed(Key::Right, Key::D)) v.x += 1;
+    if (pressed(Key::Left, Key::A)) v.x -= 1;
+    if (pressed(Key::Up, Key::W)) v.y += 1;
+    if (pressed(Key::Down, Key::S)) v.y -= 1;
     if (const GamepadState* pad = in.gamepad()) v += pad->dpad() + pad->leftStick;
     v = {Clamp(v.x, -1, 1), Clamp(v.y, -1, 1)};
 

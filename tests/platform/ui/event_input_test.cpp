@@ -73,7 +73,19 @@ TEST(UiEventInput, HeldDirectionRepeatsAfterADelay) {
     EXPECT_EQ(f.Selected(), "C3");
     f.Idle(30);
     EXPECT_EQ(f.Selected(), "C2");
+    f.Frame([](Input& in) { in.SetKey(Key::Up, false); });
     EXPECT_TRUE(f.clicks.empty());
+
+    // A tap that goes down and up within one slow frame still moves, once a tap.
+    f.engine.mutableTime().timeScale = 1;
+    for (const char* after : {"C3", "C4"}) {
+        f.Frame([](Input& in) {
+            in.SetKey(Key::Down, true);
+            in.SetKey(Key::Down, false);
+        });
+        EXPECT_EQ(f.Selected(), after);
+        f.Idle(2);
+    }
 }
 
 TEST(UiEventInput, KeyboardAndGamepadSubmitOncePerPress) {
