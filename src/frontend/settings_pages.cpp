@@ -1,5 +1,7 @@
 #include "frontend/settings_pages.h"
 
+#include <algorithm>
+
 #include "frontend/menu_widgets.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -59,7 +61,8 @@ void SettingsPages::LayOutTabs() {
         if (auto* label = tab->GetComponentInChildren<engine::Text>(true)) {
             if (auto* lrt = label->GetComponent<engine::RectTransform>())
                 lrt->sizeDelta = {tabWidth, kTabHeight};
-            label->fontSize = kTabFontSize;
+            // One size for every title, small enough for a word of eight letters in a tab.
+            label->fontSize = std::min(kTabFontSize, static_cast<int>(tabWidth / 5.4f));
             label->bold = true;
             // Many pages make narrow tabs: a long title takes a smaller size rather than being
             // cut off.

@@ -43,9 +43,9 @@ private:
 class SettingsPages : public engine::Component {
 public:
     // Where the tabs and the pages sit on the panel, in the panel's units.
-    float tabsY = 345;
-    float pageTop = 300;
-    float pageBottom = -330;
+    float tabsY = 322;
+    float pageTop = 284;
+    float pageBottom = -350;
     float width = 900;
     // While set, the shoulders and the page keys leave the shown page alone (a page is waiting
     // for a key of its own).

@@ -19,7 +19,8 @@ namespace w = widgets;
 namespace rows = settings_rows;
 namespace {
 
-constexpr engine::Vec2 kPanelSize{960, 1000};
+// Below the notices' strip along the top edge, which stays readable over the panel.
+constexpr engine::Vec2 kPanelSize{960, 900};
 
 // Traffic, pedestrians, units and the links of this build.
 void BuildGamePage(engine::Engine& e, SettingsPage& page, SettingsMenu& settings,
@@ -112,7 +113,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     auto& shade = w::Screen(e, canvas, "deepOptions", {0, 0, 0, 0.55f});
     auto& panel =
         w::Panel(e, shade, "SettingsPanel", {0.5f, 0.5f}, {0, 0}, kPanelSize, w::kPanelColor);
-    w::Label(e, panel, "Heading", {0, 430}, {800, 80}, 56, "SETTINGS").color = w::kTitleColor;
+    w::Label(e, panel, "Heading", {0, 398}, {800, 70}, 52, "SETTINGS").color = w::kTitleColor;
     auto& pages = panel.AddComponent<SettingsPages>();
     std::vector<engine::Ref<engine::GameObject>> links;
     BuildGamePage(e, pages.AddPage("Game", "Game"), settings, links);
@@ -128,7 +129,7 @@ void BuildSettingsPanel(engine::Engine& e, engine::GameObject& canvas, UIControl
     engine::Ref<KeyBindingsPage> keysRef = pc.keys;
     helper.BackTaken = [keysRef] { return keysRef && keysRef->takesBack(); };
     pages.ShowPage(0);
-    auto& close = w::Button(e, panel, "closeDeepOptions", "Back", {0, -420}, {420, 80});
+    auto& close = w::Button(e, panel, "closeDeepOptions", "Back", {0, -392}, {420, 80});
     shade.SetActive(false);
 
     helper.deepOptions = shade;

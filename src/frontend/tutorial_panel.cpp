@@ -36,8 +36,8 @@ constexpr Page kPages[] = {
      "sends you on timed deliveries. Both pay cash and keep your six best results."},
     {"Shops and map",
      "Spend your cash at the dealer on new cars and at the garage on speed, torque and "
-     "suspension.\nThe pause button (top left) opens the map, the music and the settings; in "
-     "gamepad mode Escape or Start opens it too."},
+     "suspension.\nThe pause button (top left) opens the map, the music and the settings; "
+     "Escape or a gamepad's Start opens it too."},
 };
 constexpr int kPageCount = static_cast<int>(sizeof(kPages) / sizeof(kPages[0]));
 
