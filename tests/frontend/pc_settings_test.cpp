@@ -8,6 +8,7 @@
 #include "platform/sound/audio_module.h"
 #include "platform/sound/audio_source.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -175,4 +176,29 @@ TEST(PcSettings, WindowRowsAreStoredAndComeBack) {
     game::ApplyStoredDisplay(again.e());
     EXPECT_EQ(again.e().app().display.frameCap, 0) << "a crawl is no cap";
     std::filesystem::remove_all(dir);
+}
+
+// The arrow keys walk the Display page row by row, up from Back to the first row and down
+// again: the choices, whose centres sit right of the switches', are not jumped over.
+TEST(PcSettings, ArrowKeysWalkEveryRowOfTheDisplayPage) {
+    KeysPage m;
+    m.ShowPage("DisplayTab");
+    auto* es = engine::EventSystem::Of(m.e());
+    auto selected = [es] {
+        engine::GameObject* o = es->currentSelectedGameObject();
+        return o ? o->name : std::string("(none)");
+    };
+    m.Tap(Key::Down);  // the first key after the mouse lands on Back
+    ASSERT_EQ(selected(), "closeDeepOptions");
+    const std::vector<std::string> rows = {
+        "qualityDropdown", "resolutionDropdown", "minimapNorthToggle", "FullscreenToggle",
+        "VsyncToggle",     "FrameRateCap",       "closeDeepOptions"};
+    for (size_t i = rows.size() - 1; i-- > 0;) {
+        m.Tap(Key::Up);
+        EXPECT_EQ(selected(), rows[i]);
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+        m.Tap(Key::Down);
+        EXPECT_EQ(selected(), rows[i]);
+    }
 }

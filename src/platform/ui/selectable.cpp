@@ -94,19 +94,25 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
     const Vec2 origin = r.center() + Vec2{r.width * toEdge.x, r.height * toEdge.y} * 0.5f;
 
     Selectable* best = nullptr;
-    float bestScore = -std::numeric_limits<float>::infinity();
+    float bestCost = std::numeric_limits<float>::infinity();
     for (Selectable* s : ui->selectables()) {
         if (s == this || s->navigation.mode == Navigation::Mode::None) continue;
         if (!s->IsInteractable() || !IsOnShownCanvas(s->gameObject())) continue;
         const RectTransform* rt = s->gameObject().GetComponent<RectTransform>();
         if (!rt) continue;
-        const Vec2 v = rt->ScreenRect(screen).center() - origin;
-        const float ahead = dir.x * v.x + dir.y * v.y;
-        if (ahead <= 0) continue;
-        // cos(angle) / distance: straight ahead and near wins.
-        const float score = ahead / (v.x * v.x + v.y * v.y);
-        if (score > bestScore) {
-            bestScore = score;
+        const Rect target = rt->ScreenRect(screen);
+        const Vec2 toCentre = target.center() - origin;
+        if (dir.x * toCentre.x + dir.y * toCentre.y <= 0) continue;
+        // Measured to the target's nearest point, not its centre: a wide row whose centre sits
+        // off to one side (a label on the left, its choice on the right) is still the row right
+        // below. A step sideways costs twice a step ahead; the centre's distance breaks ties.
+        const Vec2 toNearest{Clamp(origin.x, target.xMin(), target.xMax()) - origin.x,
+                             Clamp(origin.y, target.yMin(), target.yMax()) - origin.y};
+        const float ahead = std::max(0.0f, dir.x * toNearest.x + dir.y * toNearest.y);
+        const float aside = std::fabs(dir.x * toNearest.y - dir.y * toNearest.x);
+        const float cost = ahead + 2 * aside + 0.01f * toCentre.Length();
+        if (cost < bestCost) {
+            bestCost = cost;
             best = s;
         }
     }
