@@ -1,7 +1,7 @@
 // sideslip-car-figures: the game's cars measured on the headless host, for whoever tunes them:
 // the drift figures of all six, the garage's tiers on the starting car, and what race 1 pays
 // for a donut, one long slide round the plaza and a line of linked slides. Markdown tables on
-// standard output; a run takes a minute or two.
+// standard output; a run takes a few seconds.
 
 #include <cstdio>
 #include <string>
@@ -14,9 +14,10 @@ namespace {
 
 void Cars() {
     std::printf(
-        "| Car | 0-60 s | 0-100 s | top km/h | donut km/h | kick held (pad) s / km/h at 6 s "
+        "| Car | km/h at 3 s / 6 s | 0-60 s | 0-100 s | top km/h | donut km/h | kick held (pad) s "
+        "/ km/h at 6 s "
         "| kick held (keys) s | circle km/h, sliding, spread m |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const auto& cars = game::CarTable();
     for (size_t i = 0; i < cars.size(); ++i) {
         const int car = static_cast<int>(i);
@@ -25,21 +26,24 @@ void Cars() {
         const figures::HeldKick keys = figures::KickAt80(car, true);
         const figures::Circle c = figures::DriftCircle(car);
         std::printf(
-            "| %s | %.1f | %.1f | %.0f | %.0f | %.1f / %.0f | %.1f | %.0f, %.0f%%, %.1f |\n",
-            std::string(cars[i].name).c_str(), a.to60, a.to100, a.top, figures::DonutSpeed(car),
-            pad.secondsAbove50, pad.kmhAt6, keys.secondsAbove50, c.averageKmh, c.slidingShare * 100,
-            c.spreadMetres);
+            "| %s | %.0f / %.0f | %.1f | %.1f | %.0f | %.0f | %.1f / %.0f | %.1f | %.0f, %.0f%%, "
+            "%.1f "
+            "|\n",
+            std::string(cars[i].name).c_str(), a.at3, a.at6, a.to60, a.to100, a.top,
+            figures::DonutSpeed(car), pad.secondsAbove50, pad.kmhAt6, keys.secondsAbove50,
+            c.averageKmh, c.slidingShare * 100, c.spreadMetres);
     }
 }
 
 // Each line's tiers bought one after the other on the stock car, the other lines left alone.
 void Upgrades() {
-    std::printf("\n| Starting car | 0-60 s | 0-100 s | top km/h | peak roll deg |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::printf(
+        "\n| Starting car | km/h at 3 s / 6 s | 0-60 s | 0-100 s | top km/h | peak roll deg |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     auto row = [](const std::string& what, float torque, float speed, float damping) {
         const figures::Acceleration a = figures::Accelerate(0, torque, speed);
-        std::printf("| %s | %.2f | %.2f | %.0f | %.2f |\n", what.c_str(), a.to60, a.to100, a.top,
-                    figures::SlalomRoll(0, damping));
+        std::printf("| %s | %.0f / %.0f | %.2f | %.2f | %.0f | %.2f |\n", what.c_str(), a.at3,
+                    a.at6, a.to60, a.to100, a.top, figures::SlalomRoll(0, damping));
     };
     row("stock", 0, 0, 0);
     for (game::UpgradeLine line :

@@ -87,6 +87,8 @@ Acceleration Accelerate(int model, float extraTorque, float extraTopSpeed) {
         const float v = f.car->speed(), t = static_cast<float>(f.Now() - start);
         if (a.to60 < 0 && v >= 60) a.to60 = t;
         if (a.to100 < 0 && v >= 100) a.to100 = t;
+        if (t <= 3) a.at3 = v;
+        if (t <= 6) a.at6 = v;
         return false;
     });
     a.top = f.car->speed();

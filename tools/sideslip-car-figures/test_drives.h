@@ -9,6 +9,7 @@ namespace figures {
 struct Acceleration {
     float to60 = -1, to100 = -1;  // seconds from rest, -1 when never reached
     float top = 0;                // km/h after a minute flat out
+    float at3 = 0, at6 = 0;       // km/h 3 and 6 s from rest
 };
 // Flat out from rest on a straight, with `extraTorque` N m and `extraTopSpeed` km/h bought.
 Acceleration Accelerate(int car, float extraTorque = 0, float extraTopSpeed = 0);
