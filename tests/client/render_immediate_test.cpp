@@ -99,9 +99,10 @@ TEST_F(OffscreenRender, DrawTextureUnderATopLeftPixelMatrixIsUpright) {
     EXPECT_TRUE(Near(back->GetPixel(30, 5), {1, 0, 0, 1}));
 }
 
-TEST_F(OffscreenRender, TopDownCameraRendersIntoATextureWithoutDepthBuffer) {
-    // A map capture: orthographic, straight down, into a colour-only target.
-    auto& camGo = engine_->CreateObject("CaptureCam");
+// A map capture's camera: orthographic, straight down from 50 m over a 40 m square, clearing to
+// transparent black.
+engine::Camera& AddCaptureCamera(engine::Engine& e) {
+    auto& camGo = e.CreateObject("CaptureCam");
     camGo.transform().SetPosition({0, 50, 0});
     camGo.transform().SetRotation(engine::Quat::Euler(90, 0, 0));
     auto& cam = camGo.AddComponent<engine::Camera>();
@@ -111,6 +112,12 @@ TEST_F(OffscreenRender, TopDownCameraRendersIntoATextureWithoutDepthBuffer) {
     cam.farClipPlane = 500;
     cam.clearFlags = engine::CameraClearFlags::SolidColor;
     cam.backgroundColor = {0, 0, 0, 0};
+    return cam;
+}
+
+TEST_F(OffscreenRender, TopDownCameraRendersIntoATextureWithoutDepthBuffer) {
+    // A map capture into a colour-only target.
+    engine::Camera& cam = AddCaptureCamera(*engine_);
     auto target = std::make_shared<engine::RenderTexture>(128, 128, 0);
     cam.targetTexture = target;
     AddSun();
@@ -126,6 +133,38 @@ TEST_F(OffscreenRender, TopDownCameraRendersIntoATextureWithoutDepthBuffer) {
     EXPECT_GT(g.g, 2 * g.r);
     // Outside the ground the clear colour stays transparent.
     EXPECT_LT(back->GetPixel(1, 1).a, 0.01f);
+}
+
+// A photograph larger than the scratch target is drawn a strip at a time; it must show the same
+// picture as one drawn whole into a target with its own depth, with nothing lost or doubled at
+// the seams between strips.
+TEST_F(OffscreenRender, ALargeDepthlessPictureDrawnInStripsMatchesOneDrawnWhole) {
+    engine::Camera& cam = AddCaptureCamera(*engine_);
+    AddSun();
+    AddBox({0, -0.5f, 0}, {30, 1, 30}, {0.1f, 0.7f, 0.1f, 1});
+    // Tall boxes standing across the seams, in front of the ground only through depth.
+    for (int i = -4; i <= 4; ++i)
+        AddBox({i * 3.0f, 2, i * 2.0f}, {1.5f, 4, 9}, {0.9f, 0.1f, 0.1f * (i + 5), 1});
+    engine_->Step(1.0f / 60);
+    // 1200 x 3000: three strips of the 2-Mpixel scratch.
+    auto stripped = std::make_shared<engine::RenderTexture>(1200, 3000, 0);
+    auto whole = std::make_shared<engine::RenderTexture>(1200, 3000, 24);
+    cam.targetTexture = stripped;
+    cam.Render();
+    cam.targetTexture = whole;
+    cam.Render();
+    auto a = engine::Graphics::ReadPixels(*engine_, *stripped);
+    auto b = engine::Graphics::ReadPixels(*engine_, *whole);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    int differing = 0, red = 0;
+    for (int y = 0; y < a->height(); y += 2)
+        for (int x = 0; x < a->width(); x += 2) {
+            if (a->GetPixelRGBA(x, y) != b->GetPixelRGBA(x, y)) ++differing;
+            if (Reddish(a->GetPixel(x, y))) ++red;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(red, 1000);
 }
 
 }  // namespace

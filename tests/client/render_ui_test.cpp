@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "platform/render/font.h"
 #include "platform/ui/ui.h"
 #include "render_test_scene.h"
 
@@ -94,6 +97,21 @@ TEST_F(OffscreenRender, SelectedButtonGetsAVisibleFrame) {
     EXPECT_EQ(Inked(*Frame(), ring, {0, 0, 0, 1}), 0);
     button.Select();
     EXPECT_GT(Inked(*Frame(), ring, {0, 0, 0, 1}), static_cast<int>(r.width) / 2);
+}
+
+// 3D text coming nearer asks for every size on its way; a few atlases must serve all of them
+// (each one is megabytes), each close enough to the size asked that the text stays sharp.
+TEST(FontSizes, TextOfChangingSizeIsServedByAFewAtlases) {
+    std::set<float> sizes;
+    for (float px = 4; px <= 400; px += 0.25f) {
+        const float s = engine::render::Font::SteadySize(px);
+        sizes.insert(s);
+        if (px <= 128) {
+            EXPECT_GE(s * 1.1f, px) << px;
+        }
+        EXPECT_LE(s, std::max(12.0f, px * 1.7f)) << px;
+    }
+    EXPECT_LE(sizes.size(), 8u);
 }
 
 TEST_F(OffscreenRender, TextMeshIsDrawnInTheWorld) {

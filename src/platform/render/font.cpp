@@ -107,6 +107,14 @@ float Font::MeasureWidth(std::string_view utf8, float size) const {
     return w * size;
 }
 
+float Font::SteadySize(float pixelSize) {
+    // Slightly smaller text is drawn from the next size up, a little reduced.
+    constexpr float kSizes[] = {12, 16, 24, 32, 48, 64, 96};
+    for (float s : kSizes)
+        if (pixelSize <= s * 1.1f) return s;
+    return 128;
+}
+
 const Font::Atlas& Font::AtlasFor(float pixelSize) {
     const int size = BucketFor(pixelSize);
     auto it = atlases_.find(size);
@@ -116,12 +124,18 @@ const Font::Atlas& Font::AtlasFor(float pixelSize) {
     const int oversample = size < 32 ? 2 : 1;
     // Room for every glyph with some slack; doubled until the packer fits them all.
     const double area = kCharCount * (size * 0.75 * oversample + 3.0) * (size * 1.25 + 3.0) * 1.3;
-    a.width = 256;
-    while (static_cast<double>(a.width) * a.width < area && a.width < 4096) a.width *= 2;
-    a.height = a.width;
+    // Doubled a side at a time, so an atlas is at most about twice the room its glyphs need.
+    a.width = a.height = 256;
+    auto grow = [&a] {
+        if (a.height < a.width)
+            a.height *= 2;
+        else
+            a.width *= 2;
+    };
+    while (static_cast<double>(a.width) * a.height < area && a.height < 4096) grow();
     std::vector<unsigned char> pixels;
     std::vector<stbtt_packedchar> packed(kCharCount);
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         pixels.assign(static_cast<size_t>(a.width) * a.height, 0);
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, pixels.data(), a.width, a.height, 0, 1, nullptr)) break;
@@ -131,9 +145,8 @@ const Font::Atlas& Font::AtlasFor(float pixelSize) {
             &pc, data_.data(), 0, STBTT_POINT_SIZE(static_cast<float>(size)),
             static_cast<int>(kFirstChar), static_cast<int>(kCharCount), packed.data());
         stbtt_PackEnd(&pc);
-        if (ok || a.width >= 4096) break;
-        a.width *= 2;
-        a.height *= 2;
+        if (ok || a.height >= 4096) break;
+        grow();
     }
     for (uint32_t i = 0; i < kCharCount; ++i) {
         const stbtt_packedchar& p = packed[i];

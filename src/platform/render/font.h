@@ -40,6 +40,10 @@ public:
     // every text on screen).
     const Atlas& AtlasFor(float pixelSize);
     const Glyph& GlyphOf(const Atlas& atlas, uint32_t codepoint) const;
+    // One of a few sizes near `pixelSize`, for text whose size on screen changes from frame to
+    // frame (3D text coming nearer): a handful of atlases then serve it, where its exact sizes
+    // would make a new atlas at every step and keep them all.
+    static float SteadySize(float pixelSize);
 
     // Metrics for a font size of 1 (multiply by the size): distance from the baseline up to the
     // top of the tallest glyphs and down to the bottom (negative), and the gap between lines.

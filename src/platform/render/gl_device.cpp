@@ -13,6 +13,10 @@ namespace engine::render {
 
 namespace {
 
+// The most pixels the scratch target of a depthless camera target holds (colour and depth, 8 MiB
+// each): larger pictures are drawn in strips of this size.
+constexpr int kScratchPixels = 2 << 20;
+
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
 }
@@ -196,19 +200,26 @@ void GlDevice::RenderPreparedCamera(Camera& camera) {
         return;
     }
     // A target without depth buffer: draw with depth into a scratch target, then copy colour.
-    if (!cameraScratch_.Ensure(rt->width(), rt->height())) return;
+    // A large picture (the map's photograph) is drawn a strip at a time, so the scratch stays
+    // a fraction of its size.
+    const int w = rt->width(), h = rt->height();
+    const int rows = std::clamp(kScratchPixels / std::max(1, w), 1, h);
+    if (!cameraScratch_.Ensure(w, rows)) return;
     scratchUsed_ = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraScratch_.framebuffer);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, rt->width(), rt->height(), 0, 0, rt->width(), rt->height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    scene_.Render(camera,
-                  CameraTarget{cameraScratch_.framebuffer, rt->width(), rt->height(), 1, 1, false});
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraScratch_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    glBlitFramebuffer(0, 0, rt->width(), rt->height(), 0, 0, rt->width(), rt->height(),
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (int y = 0; y < h; y += rows) {
+        const int strip = std::min(rows, h - y);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cameraScratch_.framebuffer);
+        glBlitFramebuffer(0, y, w, y + strip, 0, 0, w, strip, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        CameraTarget target{cameraScratch_.framebuffer, w, strip, 1, 1, false};
+        target.rowOffset = y;
+        scene_.Render(camera, target);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraScratch_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, w, strip, 0, y, w, y + strip, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -185,13 +185,13 @@ void SceneRenderer::Render(Camera& camera, const CameraTarget& target) {
     // Viewport and clears.
     Rect pr = camera.pixelRect();
     GLint vx = static_cast<GLint>(std::lround(pr.x * target.scaleX));
-    GLint vy = static_cast<GLint>(std::lround(pr.y * target.scaleY));
+    GLint vy = static_cast<GLint>(std::lround(pr.y * target.scaleY)) - target.rowOffset;
     GLsizei vw = std::max(1, static_cast<int>(std::lround(pr.width * target.scaleX)));
     GLsizei vh = std::max(1, static_cast<int>(std::lround(pr.height * target.scaleY)));
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    glScissor(vx, std::max(vy, 0), vw, std::min(vh, target.height - std::max(vy, 0)));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     GLbitfield clear = 0;

@@ -35,6 +35,9 @@ struct CameraTarget {
     int width = 0, height = 0;
     float scaleX = 1, scaleY = 1;  // target pixels per camera pixel
     bool isScreen = true;
+    // Rows of the camera's picture below the target's first row: a target that holds one strip
+    // of a taller picture draws that strip only.
+    int rowOffset = 0;
 };
 
 struct FrameStats {

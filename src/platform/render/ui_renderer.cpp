@@ -359,6 +359,8 @@ void UiRenderer::DrawTextMeshes(Engine& engine, const Camera& camera, const Mat4
         float pixelsPerUnit = camera.orthographic
                                   ? targetHeight / (2 * std::max(camera.orthographicSize, 0.01f))
                                   : targetHeight / (2 * std::max(dist, 0.1f) * tanHalf);
+        const float pixels = std::max(1.0f, style.size * pixelsPerUnit * scale);
+        pixelsPerUnit *= Font::SteadySize(pixels) / pixels;
         scratch_.clear();
         GLuint tex = OutlinedTextVertices(*font, lines, style.size, model, pixelsPerUnit * scale,
                                           tm->color, tm->outlineWidth, tm->outlineColor, scratch_);
