@@ -27,7 +27,9 @@ target_link_options(sideslip PRIVATE
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
-    "-sEXPORTED_FUNCTIONS=['_main','_sideslip_page_back','_sideslip_page_focus','_sideslip_page_query']"
+    # The page's hooks; the heap's own for handing a chosen file's bytes in.
+    "-sEXPORTED_FUNCTIONS=['_main','_sideslip_page_back','_sideslip_page_focus',\
+'_sideslip_page_query','_sideslip_page_file_chosen','_malloc','_free']"
     # What SDL2's browser code calls from JavaScript (its sound resumes on the first input).
     # (Listed in a file: their names start with a $, which the shell would read.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"

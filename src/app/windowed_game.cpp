@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/browser_files.h"
 #include "app/browser_page.h"
 #include "app/browser_quality_pick.h"
 #include "app/main_loop.h"
@@ -92,6 +93,8 @@ int RunWindowedGame(const LaunchOptions& options) {
     game->engine = std::make_unique<engine::Engine>(eo);
     engine::Engine& engine = *game->engine;
     if (RunsInBrowser()) engine.app().SetKeyboardFirst(PageOnADesktop());
+    // Export and Import become the page's download and upload.
+    HandFilesThroughPage(engine.app());
     engine.AddModule<engine::AudioModule>(engine, engine::OpenSdlAudio());
     engine::InstallStandardModules(engine);
     if (RunsInBrowser())

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kExportsFolder = "exports";
 constexpr const char* kImportLabel = "Import";
 constexpr const char* kConfirmLabel = "Yes, replace my progress";
+constexpr const char* kFromDeviceLabel = "A file from this device";
+constexpr const char* kDialogsHint = "Export downloads the progress file; Import asks for one.";
 
 std::string LocalStamp(const char* format) {
     const std::time_t now = std::time(nullptr);
@@ -53,7 +55,15 @@ void ProgressPage::Say(const std::string& line) {
 
 void ProgressPage::Disarm() {
     armed_ = false;
+    picked_.reset();
     SetLabel(importButton.get(), kImportLabel);
+}
+
+void ProgressPage::Arm(const std::string& shownName) {
+    armed_ = true;
+    SetLabel(importButton.get(), kConfirmLabel);
+    Say("Importing " + shownName +
+        " replaces your cash, cars, best scores, map and ghosts. Press again to go ahead.");
 }
 
 void ProgressPage::Update() {
@@ -68,35 +78,47 @@ void ProgressPage::Update() {
 
 void ProgressPage::Refresh() {
     choices_.clear();
+    engine::FileHandover* handover = engine().app().fileHandover();
+    // Where the platform has a dialog for it, the player picks a file of their own first.
+    if (handover) choices_.emplace_back();
     std::error_code ec;
     for (fs::directory_iterator it(exportsFolder(), ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == kProgressExtension && it->is_regular_file(ec))
             choices_.push_back(it->path());
     // Newest first: the names carry the time they were made.
-    std::sort(choices_.begin(), choices_.end(), std::greater<>());
+    std::sort(choices_.begin() + (handover ? 1 : 0), choices_.end(), std::greater<>());
     const fs::path backup = engine().app().persistentDataPath / kBackupFileName;
     if (fs::is_regular_file(backup, ec)) choices_.push_back(backup);
     if (choice) {
         choice->ClearOptions();
         std::vector<std::string> names;
         for (const fs::path& p : choices_)
-            names.push_back(p.filename() == kBackupFileName ? "Progress before the last import"
-                                                            : p.filename().string());
+            names.push_back(p.empty()                         ? kFromDeviceLabel
+                            : p.filename() == kBackupFileName ? "Progress before the last import"
+                                                              : p.filename().string());
         if (names.empty()) names.push_back("No progress files yet");
         choice->AddOptions(names);
         choice->SetValueWithoutNotify(0);
     }
     if (folderText)
-        folderText->text = "Progress files are kept in " + exportsFolder().string() +
-                           ". Copy one there to import it.";
+        folderText->text = handover ? std::string(kDialogsHint)
+                                    : "Progress files are kept in " + exportsFolder().string() +
+                                          ". Copy one there to import it.";
 }
 
 void ProgressPage::Export() {
     Disarm();
     // The fog lifted since the last autosave goes into the file too.
     if (auto* autosave = engine().FindObjectOfType<MapAutosave>(true)) autosave->SaveIfChanged();
-    const fs::path file =
-        exportsFolder() / ("progress-" + LocalStamp("%Y-%m-%d-%H%M%S") + kProgressExtension);
+    const std::string name = "progress-" + LocalStamp("%Y-%m-%d-%H%M%S") + kProgressExtension;
+    if (engine::FileHandover* handover = engine().app().fileHandover()) {
+        ExportedProgress exported =
+            ExportBytes(engine().app().persistentDataPath, engine().prefs());
+        handover->Offer({name, std::move(exported.bytes)});
+        engine::LogInfo("Exported the progress (" + exported.described + ") as " + name);
+        return Say("Exported " + exported.described + " as " + name + ", a download.");
+    }
+    const fs::path file = exportsFolder() / name;
     const TransferResult result =
         ExportProgress(engine().app().persistentDataPath, engine().prefs(), file);
     engine::LogInfo(result.message);
@@ -111,18 +133,38 @@ void ProgressPage::Import() {
         return;
     }
     const fs::path file = choices_[static_cast<std::size_t>(index)];
-    if (!armed_) {
-        armed_ = true;
-        SetLabel(importButton.get(), kConfirmLabel);
-        Say("Importing " + file.filename().string() +
-            " replaces your cash, cars, best scores, map and ghosts. Press again to go ahead.");
-        return;
+    const fs::path& folder = engine().app().persistentDataPath;
+    if (file.empty()) {
+        // A file of the player's own, through the platform's dialog: asked for first, then
+        // confirmed like any other.
+        if (!picked_) return AskForFile();
+        if (!armed_) return Arm(picked_->name);
+        const engine::HandedFile picked = std::move(*picked_);
+        Disarm();
+        return Finish([&] { return ImportBytes(folder, picked.bytes, picked.name); });
     }
+    if (!armed_) return Arm(file.filename().string());
     Disarm();
+    Finish([&] { return ImportProgress(folder, file); });
+}
+
+void ProgressPage::AskForFile() {
+    engine::FileHandover* handover = engine().app().fileHandover();
+    if (!handover) return;
+    Say("Choose the progress file to import.");
+    engine::Ref<ProgressPage> self(this);
+    handover->Pick(kProgressExtension, kMaxProgressBytes, [self](engine::HandedFile file) {
+        if (!self) return;
+        self->picked_ = std::move(file);
+        self->Arm(self->picked_->name);
+    });
+}
+
+void ProgressPage::Finish(const std::function<TransferResult()>& import) {
     engine::Engine& e = engine();
     TransferResult result;
     // The store is closed while its file is replaced and opened again on the new one.
-    e.ReopenPreferences([&] { result = ImportProgress(e.app().persistentDataPath, file); });
+    e.ReopenPreferences([&] { result = import(); });
     engine::LogInfo(result.message);
     if (!result.ok) return Say(result.onScreen);
     // The city starts again from the imported progress: its map is read from the new saves.

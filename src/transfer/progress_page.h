@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/file_handover.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -16,12 +19,16 @@ class Text;
 
 namespace game::transfer {
 
+struct TransferResult;
+
 // The settings' "Progress" page. Export writes the progress into a new file of the data folder's
 // "exports" folder (a fixed folder the page names, from which it can be copied to another
 // machine); Import offers the progress files found there and the backup of the last import, and
 // replaces the progress with the chosen one when pressed a second time to confirm. A refused
-// file says why and changes nothing; an import that is done closes the store around it, loads
-// the city again from the imported progress and says what came in.
+// file says why and changes nothing; where the platform has its own dialogs for files (a
+// browser), Export hands the file over as a download and Import offers first "A file from this
+// device", which asks for one. An import that is done closes the store around it, loads the city
+// again from the imported progress and says what came in.
 class ProgressPage : public engine::Component {
 public:
     engine::Ref<engine::GameObject> page;  // "ProgressPage"
@@ -43,9 +50,14 @@ public:
 
 private:
     void Say(const std::string& line);
+    void Arm(const std::string& shownName);
     void Disarm();
+    void AskForFile();
+    // Runs `import` with the store closed; when it is done, the city starts again from it.
+    void Finish(const std::function<TransferResult()>& import);
 
     std::vector<std::filesystem::path> choices_;
+    std::optional<engine::HandedFile> picked_;  // the player's own file, until imported
     bool armed_ = false;
     bool shown_ = false;
 };

@@ -33,28 +33,26 @@ std::string Summary(const ProgressBundle& bundle) {
            Count(ghostRuns, "ghost", "ghosts");
 }
 
-std::vector<std::uint8_t> ExportBytes(const fs::path& folder, const engine::Preferences& store) {
+ExportedProgress ExportBytes(const fs::path& folder, const engine::Preferences& store) {
     std::vector<std::string> notes;
-    ProgressBundle bundle = GatherProgress(folder, store, notes);
+    const ProgressBundle bundle = GatherProgress(folder, store, notes);
     for (const std::string& n : notes) engine::LogWarning("Export: " + n);
-    return EncodeProgress(bundle);
+    ExportedProgress exported{EncodeProgress(bundle), Summary(bundle)};
+    if (!notes.empty())
+        exported.described +=
+            "; " + Count(notes.size(), "damaged file was", "damaged files were") + " left out";
+    return exported;
 }
 
 TransferResult ExportProgress(const fs::path& folder, const engine::Preferences& store,
                               const fs::path& file) {
-    std::vector<std::string> notes;
-    const ProgressBundle bundle = GatherProgress(folder, store, notes);
-    for (const std::string& n : notes) engine::LogWarning("Export: " + n);
+    const ExportedProgress exported = ExportBytes(folder, store);
     std::string error;
-    if (!Zembla::save_files::WriteAtomically(file, EncodeProgress(bundle), error))
+    if (!Zembla::save_files::WriteAtomically(file, exported.bytes, error))
         return {false, "Could not export the progress: " + error,
                 "Could not export the progress: " + error};
-    std::string leftOut;
-    if (!notes.empty())
-        leftOut =
-            "; " + Count(notes.size(), "damaged file was", "damaged files were") + " left out";
-    return {true, "Exported the progress (" + Summary(bundle) + ") to " + file.string() + leftOut,
-            "Exported " + Summary(bundle) + " as " + file.filename().string() + leftOut + "."};
+    return {true, "Exported the progress (" + exported.described + ") to " + file.string(),
+            "Exported " + exported.described + " as " + file.filename().string() + "."};
 }
 
 TransferResult ExportFolder(const fs::path& folder, const fs::path& file) {

@@ -20,9 +20,15 @@ struct TransferResult {
     std::string onScreen;  // the same for the game's own panel and notice, shorter
 };
 
+struct ExportedProgress {
+    std::vector<std::uint8_t> bytes;
+    // What they hold, for messages: "cash $5,000, 2 cars, 1 map save, 1 ghost", with a word on
+    // any damaged file left out.
+    std::string described;
+};
+
 // The progress file's bytes for the progress in `folder`, whose store is `store`.
-std::vector<std::uint8_t> ExportBytes(const std::filesystem::path& folder,
-                                      const engine::Preferences& store);
+ExportedProgress ExportBytes(const std::filesystem::path& folder, const engine::Preferences& store);
 // Writes them to `file` (atomically: a failed write leaves what was there).
 TransferResult ExportProgress(const std::filesystem::path& folder, const engine::Preferences& store,
                               const std::filesystem::path& file);

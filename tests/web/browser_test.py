@@ -8,6 +8,10 @@
                                                      scale 3, driven with the on-screen buttons
     browser_test.py WEB_DIR race [--shots DIR]      a new player drives to race 1, runs it, and
                                                      finds the payout kept after a reload
+    browser_test.py WEB_DIR progress [--shots DIR]  Export in the settings is a download, and
+                                                     Import takes a file through the page's
+                                                     picker: a cut-short one is refused, the
+                                                     download comes back in
     browser_test.py WEB_DIR scenario NAME           a packed scenario (?script=NAME)
     browser_test.py WEB_DIR no-webgl2               a browser without WebGL 2 gets the plain page
 
@@ -16,6 +20,7 @@ Exit status 0 passed, 1 failed, 77 skipped (no Chromium, or no browser build).
 import argparse
 import math
 import os
+import queue
 import sys
 import tempfile
 import time
@@ -223,6 +228,76 @@ def race(url, shots, chromium):
               "the payout and the best score are kept over a reload")
 
 
+def next_event(b, method, timeout):
+    ends = time.monotonic() + timeout
+    while time.monotonic() < ends:
+        try:
+            msg = b.events.get(timeout=max(0.01, ends - time.monotonic()))
+        except queue.Empty:
+            break
+        if msg.get("method") == method:
+            return msg.get("params", {})
+    raise Failure(f"no {method} within {timeout} s")
+
+
+def status_is(b, test, text, timeout, what):
+    b.wait_for(f"Module.query('{test[0]}', '{test[1]}').{text}", timeout, what)
+
+
+def progress(url, shots, chromium):
+    downloads = tempfile.mkdtemp(prefix="sideslip-downloads-")
+    with Browser(chromium) as b:
+        b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720,
+               deviceScaleFactor=1, mobile=False)
+        b.call("Browser.setDownloadBehavior", browser_level=True, behavior="allow",
+               downloadPath=downloads)
+        b.call("Page.setInterceptFileChooserDialog", enabled=True)
+        page = GamePage(b, url)
+        page.click_or_tap = page.click
+        page.open()
+        into_the_city(page, lambda: page.press("Space"), shots, "progress")
+        for name in ("Options", "DeepOptions", "ProgressTab"):
+            page.wait_until_active(name, timeout=15)
+            page.click(name)
+        check(page.query("text", "ImportChoice") == "A file from this device",
+              "Import offers the player's own file first")
+        page.click("ExportProgress")
+        status_is(b, ("text", "ProgressStatus"), "endsWith(', a download.')", 15, "the export")
+        ends, got = time.monotonic() + 30, []
+        while not got and time.monotonic() < ends:
+            got = [n for n in os.listdir(downloads) if n.endswith(".sideslip")]
+            time.sleep(0.2)
+        check(len(got) == 1 and got[0].startswith("progress-"), f"Export downloads {got}")
+        exported = os.path.join(downloads, got[0])
+        with open(exported, "rb") as f:
+            data = f.read()
+        check(data.startswith(b"SIDEPROG"), f"the download is a progress file ({len(data)} bytes)")
+        cut = os.path.join(downloads, "cut-short.sideslip")
+        with open(cut, "wb") as f:
+            f.write(data[: len(data) // 2])
+        for chosen in (cut, exported):
+            # Drop what came before this press: the picker it opens is the one to answer.
+            while not b.events.empty():
+                b.events.get_nowait()
+            page.click("ImportProgress")
+            opened = next_event(b, "Page.fileChooserOpened", 15)
+            b.call("DOM.setFileInputFiles", files=[chosen], backendNodeId=opened["backendNodeId"])
+            status_is(b, ("text", "ProgressStatus"), "startsWith('Importing ')", 15,
+                      "the game to ask before it imports " + os.path.basename(chosen))
+            page.click("ImportProgress")
+            if chosen == cut:
+                status_is(b, ("text", "ProgressStatus"),
+                          "startsWith('Cannot import cut-short.sideslip: ')", 15, "the refusal")
+                check(True, "a cut-short file from the picker is refused")
+                if shots:
+                    page.save(os.path.join(shots, "progress-refused.png"))
+        status_is(b, ("text", "NoticeText"), "startsWith('Progress imported: ')", 30, "the import")
+        check(True, "the downloaded file comes back in through the picker: "
+              + page.query("text", "NoticeText"))
+        if shots:
+            page.save(os.path.join(shots, "progress-imported.png"))
+
+
 def scenario(url, name, chromium):
     with Browser(chromium) as b:
         GamePage(b, url).open(f"?script={name}")
@@ -246,7 +321,8 @@ def no_webgl2(url, chromium):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("web_dir")
-    parser.add_argument("mode", choices=["desktop", "phone", "race", "scenario", "no-webgl2"])
+    parser.add_argument("mode", choices=["desktop", "phone", "race", "progress", "scenario",
+                                                    "no-webgl2"])
     parser.add_argument("name", nargs="?")
     parser.add_argument("--shots")
     args = parser.parse_args()
@@ -267,6 +343,8 @@ def main():
             phone(server.url, args.shots, chromium)
         elif args.mode == "race":
             race(server.url, args.shots, chromium)
+        elif args.mode == "progress":
+            progress(server.url, args.shots, chromium)
         elif args.mode == "scenario":
             scenario(server.url, args.name, chromium)
         else:

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/file_handover.h"
 
 namespace engine {
 
@@ -48,6 +51,13 @@ public:
     }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+    // The platform's own dialogs for handing files over, where it has them (a browser's
+    // download and upload); null where the player reaches the data folder instead.
+    FileHandover* fileHandover() const { return fileHandover_.get(); }
+    void SetFileHandover(std::unique_ptr<FileHandover> handover) {
+        fileHandover_ = std::move(handover);
+    }
+
     static bool IsWebAddress(std::string_view url);
     // Where the game keeps its files unless told otherwise: `$XDG_DATA_HOME/sideslip`, else
     // `$HOME/.local/share/sideslip`, else the same under the home folder of the user's account
@@ -68,6 +78,7 @@ private:
     std::optional<bool> keyboardFirst_;
     std::function<void(const std::string&)> urlOpener_;
     std::vector<std::string> openedUrls_;
+    std::unique_ptr<FileHandover> fileHandover_;
 };
 
 }  // namespace engine
