@@ -1,5 +1,7 @@
 #include "frontend/notice.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -98,7 +100,10 @@ void NoticeBoard::Update() {
         sinceRetry_ = 0;
         prefs.RetryUnsaved();  // the state change it brings is shown next frame
     }
-    if (left_ > 0 && (left_ -= dt) <= 0 && panel) panel->SetActive(false);
+    // A long frame (a scene loading behind the notice) counts as a short one, so a notice given
+    // on the title is still there to be read when the city shows.
+    if (left_ > 0 && (left_ -= std::min(dt, engine().time().maximumDeltaTime)) <= 0 && panel)
+        panel->SetActive(false);
 }
 
 }  // namespace game

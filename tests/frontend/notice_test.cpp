@@ -58,6 +58,8 @@ TEST(Notice, AnotherCopyOnTheDataFolderIsSaidOnceAtTheStart) {
         second.Step();
         ASSERT_EQ(second.e().prefs().State(), engine::PreferencesState::InUseElsewhere);
         EXPECT_EQ(NoticeShown(second), game::kAnotherCopy);
+        second.e().Step(8.0f);  // a slow load: one long frame
+        EXPECT_TRUE(second.Shown("NoticeText")) << "a loading hitch does not use up the notice";
         second.host->RunFor(game::kNoticeSeconds * 2 + 0.5);
         EXPECT_FALSE(second.Shown("NoticeText"));
         second.Load(game::world::kCityScene);
