@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -64,14 +65,13 @@ TEST(ProgressImportKill, AKilledImportLeavesTheOldProgressOrTheNewNeverAMix) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(ReadState(work), newState);
 
-    constexpr int kTrials = 80;
     testsupport::KillPoints points(2626);
-    int sawOld = 0, sawNew = 0, finishedLater = 0;
-    for (int trial = 0; trial < kTrials; ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial));
+    int trials = 0, sawOld = 0, sawNew = 0, finishedLater = 0;
+    auto trial = [&](std::uint32_t windowMicros) {
+        SCOPED_TRACE("trial " + std::to_string(trials++));
         CopyFolder(before, work);
         const pid_t pid = StartImport(work, file);
-        usleep(static_cast<useconds_t>(points.Next(static_cast<std::uint32_t>(full * 12 / 10))));
+        usleep(static_cast<useconds_t>(points.Next(windowMicros)));
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         finishedLater += fs::exists(work / ".swap-ready");
@@ -80,14 +80,21 @@ TEST(ProgressImportKill, AKilledImportLeavesTheOldProgressOrTheNewNeverAMix) {
         ++(after == oldState ? sawOld : sawNew);
         ASSERT_FALSE(fs::exists(work / ".swap-ready"));
         ASSERT_FALSE(fs::exists(work / ".swap-staging"));
-    }
+    };
+    const auto window = static_cast<std::uint32_t>(full * 12 / 10);
+    for (int i = 0; i < 80 && !HasFatalFailure(); ++i) trial(window);
+    // A busy machine can make the timed run unlike the later ones: widen the window while no
+    // kill came after the commit, narrow it while none came before.
+    for (int i = 0; i < 40 && !HasFatalFailure() && (sawOld == 0 || sawNew == 0); ++i)
+        trial(sawNew == 0 ? window * 4 : std::max<std::uint32_t>(window / 4, 1));
+    ASSERT_FALSE(HasFatalFailure());
     // The import after a kill still works.
     ASSERT_TRUE(game::transfer::ImportProgress(work, file).ok);
     EXPECT_EQ(ReadState(work), newState);
     std::printf(
         "kill -9 during import: %d trials over %lld us imports, %d left the old progress, %d the "
         "new (%d of them finished at the next start), 0 mixed\n",
-        kTrials, static_cast<long long>(full), sawOld, sawNew, finishedLater);
+        trials, static_cast<long long>(full), sawOld, sawNew, finishedLater);
     EXPECT_GT(sawOld, 0) << "some kills came before the commit";
     EXPECT_GT(sawNew, 0) << "some came after it";
     fs::remove_all(root);
