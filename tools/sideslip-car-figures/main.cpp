@@ -14,9 +14,9 @@ namespace {
 
 void Cars() {
     std::printf(
-        "| Car | km/h at 3 s / 6 s | 0-60 s | 0-100 s | top km/h | donut km/h | kick held (pad) s "
-        "/ km/h at 6 s "
-        "| kick held (keys) s | circle km/h, sliding, spread m |\n");
+        "| Car | km/h at 3 s / 6 s | 0-60 s | 0-100 s | top km/h | donut km/h "
+        "| kick held (pad) s / km/h at 6 s | kick held (keys) s / km/h at 6 s "
+        "| circle km/h, sliding, spread m |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     const auto& cars = game::CarTable();
     for (size_t i = 0; i < cars.size(); ++i) {
@@ -26,12 +26,11 @@ void Cars() {
         const figures::HeldKick keys = figures::KickAt80(car, true);
         const figures::Circle c = figures::DriftCircle(car);
         std::printf(
-            "| %s | %.0f / %.0f | %.1f | %.1f | %.0f | %.0f | %.1f / %.0f | %.1f | %.0f, %.0f%%, "
-            "%.1f "
-            "|\n",
+            "| %s | %.0f / %.0f | %.1f | %.1f | %.0f | %.0f | %.1f / %.0f | %.1f / %.0f "
+            "| %.0f, %.0f%%, %.1f |\n",
             std::string(cars[i].name).c_str(), a.at3, a.at6, a.to60, a.to100, a.top,
             figures::DonutSpeed(car), pad.secondsAbove50, pad.kmhAt6, keys.secondsAbove50,
-            c.averageKmh, c.slidingShare * 100, c.spreadMetres);
+            keys.kmhAt6, c.averageKmh, c.slidingShare * 100, c.spreadMetres);
     }
 }
 

@@ -24,6 +24,21 @@ constexpr float kHandbrakeBite = 0.25f;  // seconds a pulled handbrake locks bef
 // Degrees short of the front's direction of travel where a full counter-steer stops the wheels.
 constexpr float kCounterSteerShort = 5.0f;
 constexpr float kReachReturnRate = 15.0f;  // degrees per second
+// Below this slide angle (degrees) a full counter-steer on the throttle catches less: the wheels
+// stop a further kShallowShortPerDegree short of the front's travel for each degree shallower,
+// and the assist's own angle is held to that too, fully up to here and not at all kShallowFade
+// degrees deeper. Full is from kFullCounterSteer of the wheel and kDrivingThrottle up.
+constexpr float kShallowSlide = 20.0f;
+constexpr float kShallowShortPerDegree = 0.5f;
+constexpr float kShallowFade = 10.0f;
+constexpr float kFullCounterSteer = 0.9f;
+constexpr float kDrivingThrottle = 0.5f;
+
+// 0 at `from`, rising to 1 at `to`.
+float Ramp(float v, float from, float to) {
+    return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
+}
+
 // Kerbs: the ground under a wheel rising more than kKerbRise in a step, and steeper than
 // kKerbSlope, is an edge; each wheel climbing one as tall as kKerbTallest (or taller) costs
 // kKerbSpeedLoss of the car's speed.
@@ -125,15 +140,30 @@ void Car::UpdateSteering(float dt, const DriverInput& in, float forwardSpeed, fl
         // the drift, where full opposite lock would snap the car round the other way. The
         // travel of each axle counts the spin, so a car thrown round by a handbrake kick is
         // caught as gently as one already sliding.
+        // A kick that has only just swung the rear out is shallow, and there the assist alone
+        // turns the wheels past where the front travels: the front pulls the car straight in a
+        // moment and the held key then flicks it the other way, on the heavy, the four-wheel-
+        // drive and the quick-steering cars most. So a full counter-steer with the throttle down
+        // (a held key) stops the wheels further short in a shallow slide, the assist's angle
+        // included, and the slide builds to a drift's angle before the key holds it there. A
+        // lift or a part of the wheel catches a slide as before.
         const float front =
             std::atan2(lateralSpeed + yawRate * model_.wheelBaseFront, forwardSpeed);
         const float rear = std::atan2(lateralSpeed - yawRate * model_.wheelBaseRear, forwardSpeed);
         if (input * rear > 0) {
             const float share =
                 std::clamp((std::fabs(rear) * engine::kRad2Deg - 4.0f) / 6.0f, 0.0f, 1.0f);
-            const float catchUp = std::max(
-                0.0f, std::fabs(front) * engine::kRad2Deg - kCounterSteerShort - std::fabs(assist));
+            const float depth = std::fabs(slideAngle_);
+            const float held = Ramp(std::fabs(input), kFullCounterSteer, 1.0f) *
+                               Ramp(in.throttle, kDrivingThrottle, 1.0f);
+            const float shortOf = kCounterSteerShort + held * kShallowShortPerDegree *
+                                                           std::max(0.0f, kShallowSlide - depth);
+            const float furthest = std::max(0.0f, std::fabs(front) * engine::kRad2Deg - shortOf);
+            const float catchUp = std::max(0.0f, furthest - std::fabs(assist));
             reach = lock + (std::min(lock, catchUp) - lock) * share;
+            const float shallow = 1.0f - Ramp(depth, kShallowSlide, kShallowSlide + kShallowFade);
+            const float past = std::max(0.0f, std::fabs(assist) - furthest);
+            assist -= SignOf(assist) * past * share * shallow * held;
         }
     }
     // The reach comes back slowly once a slide is over, so a counter-steer still held as the car

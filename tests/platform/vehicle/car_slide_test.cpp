@@ -30,25 +30,30 @@ void KickAt80(FeelTrack& t) {
 }  // namespace
 
 // With the throttle down and the counter-steer key held, a handbrake kick at 80 km/h stays one
-// slide, above 50 km/h, for six seconds and more: the counter-steer stops the wheels short of
-// where the front travels instead of flicking the car round. Off the keys it gathers itself.
-TEST(CarSlide, AHeldCounterSteerHoldsAKickedSlideAtSpeed) {
-    FeelTrack t;
-    KickAt80(t);
-    int frames = 0, sliding = 0, flicked = 0;
-    float slowest = 1e9f;
-    t.Hold({Key::W, Key::A}, 6.0, [&] {
-        if (++frames < 20) return;  // the kick swings the rear out
-        sliding += Sliding(*t.car);
-        flicked += t.car->slideAngle() > 10.0f;  // the other way round
-        slowest = std::min(slowest, t.car->speed());
-    });
-    EXPECT_EQ(sliding, frames - 19) << "one unbroken slide";
-    EXPECT_EQ(flicked, 0);
-    EXPECT_GT(slowest, 50.0f);
+// slide, above 50 km/h, for six seconds and more, in each of the six cars (heavy, four-wheel
+// drive and quick-steering ones too): the counter-steer stops the wheels short of where the front
+// travels, neither catching the fresh slide dead nor flicking the car round. Off the keys it
+// gathers itself.
+TEST(CarSlide, AHeldCounterSteerHoldsAKickedSlideAtSpeedInEveryCar) {
+    for (int model = 0; model < static_cast<int>(vehicletest::TestCarModels().size()); ++model) {
+        SCOPED_TRACE(vehicletest::TestCarModels()[static_cast<size_t>(model)].displayName);
+        FeelTrack t(model);
+        KickAt80(t);
+        int frames = 0, sliding = 0, flicked = 0;
+        float slowest = 1e9f;
+        t.Hold({Key::W, Key::A}, 6.0, [&] {
+            if (++frames < 20) return;  // the kick swings the rear out
+            sliding += Sliding(*t.car);
+            flicked += t.car->slideAngle() > 10.0f;  // the other way round
+            slowest = std::min(slowest, t.car->speed());
+        });
+        EXPECT_EQ(sliding, frames - 19) << "one unbroken slide";
+        EXPECT_EQ(flicked, 0);
+        EXPECT_GT(slowest, 50.0f);
 
-    t.Hold({}, 3.0);
-    EXPECT_FALSE(Sliding(*t.car)) << "off the throttle the car straightens";
+        t.Hold({}, 3.0);
+        EXPECT_FALSE(Sliding(*t.car)) << "off the throttle the car straightens";
+    }
 }
 
 // While the rear slides the gearbox holds its gear: a slide that slows never drops onto the
