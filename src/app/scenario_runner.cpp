@@ -437,16 +437,24 @@ private:
         return text;
     }
 
-    bool Click(const ScenarioCommand& c, std::string& seen) {
+    // Where the command's first object, an active UI object, sits on the screen; says what is
+    // wrong otherwise.
+    std::optional<engine::Rect> ScreenRectOf(const ScenarioCommand& c, std::string& seen) {
         engine::GameObject* o = Lookup(c, 0);
         if (o && !o->activeInHierarchy()) o = nullptr;
         auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) {
             seen =
                 o ? Named(c, 0) + " is not a UI object" : "no active object named " + Named(c, 0);
-            return false;
+            return std::nullopt;
         }
-        const engine::Vec2 centre = rect->ScreenRect(e().input().screenSize()).center();
+        return rect->ScreenRect(e().input().screenSize());
+    }
+
+    bool Click(const ScenarioCommand& c, std::string& seen) {
+        const auto r = ScreenRectOf(c, seen);
+        if (!r) return false;
+        const engine::Vec2 centre = r->center();
         in().ClickMouse(engine::MouseButton::Left, centre, next());
         Step(2);
         return true;
@@ -558,15 +566,9 @@ private:
 
     // The middle of a UI object on the screen, within a radius of pixels.
     bool ExpectAt(const ScenarioCommand& c, std::string& seen) {
-        engine::GameObject* o = Lookup(c, 0);
-        if (o && !o->activeInHierarchy()) o = nullptr;
-        auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
-        if (!rect) {
-            seen =
-                o ? Named(c, 0) + " is not a UI object" : "no active object named " + Named(c, 0);
-            return false;
-        }
-        const engine::Rect r = rect->ScreenRect(e().input().screenSize());
+        const auto found = ScreenRectOf(c, seen);
+        if (!found) return false;
+        const engine::Rect r = *found;
         const engine::Vec2 centre = r.center();
         const engine::Vec2 want{static_cast<float>(c.Number(1)), static_cast<float>(c.Number(2))};
         const float d = (centre - want).Length();
